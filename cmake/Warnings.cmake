@@ -1,0 +1,6 @@
+function(hog_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(HOG_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
