@@ -1,0 +1,49 @@
+#pragma once
+#include "engine/math/Vector.h"
+
+namespace stage {
+
+class Object;
+
+// Position (with z for depth), rotation about the view axis in degrees and scale of an object,
+// relative to its parent. World values compose up the parent chain.
+class Transform {
+public:
+    explicit Transform(Object& owner) : _owner(owner) {}
+
+    Vec3 GetLocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vec3 p) { _localPosition = p; }
+    // Rotation about z, read back in [0, 360).
+    float GetLocalRotation() const;
+    void SetLocalRotation(float degrees) { _localRotation = degrees; }
+    Vec3 GetLocalScale() const { return _localScale; }
+    void SetLocalScale(Vec3 s) { _localScale = s; }
+    void SetLocalScale(float uniform) { _localScale = {uniform, uniform, uniform}; }
+
+    Vec3 GetPosition() const;
+    void SetPosition(Vec3 world);
+    float GetRotation() const;
+    void SetRotation(float worldDegrees);
+    // World scale as the product of the scales up the chain.
+    Vec3 GetLossyScale() const;
+
+    // Local point of this object to world space, and back.
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    Object& GetObject() const { return _owner; }
+    Transform* GetParent() const;
+
+    void Translate(Vec3 delta) { SetPosition(GetPosition() + delta); }
+
+private:
+    // The raw sum of rotations up the chain, not normalised.
+    float WorldRotationRaw() const;
+
+    Object& _owner;
+    Vec3 _localPosition{};
+    float _localRotation = 0;
+    Vec3 _localScale{1, 1, 1};
+};
+
+}  // namespace stage

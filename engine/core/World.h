@@ -1,0 +1,132 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Handle.h"
+
+namespace stage {
+
+class Object;
+class Component;
+
+// Everything alive in the game: the active scene's roots and the set of objects that survive
+// scene loads. Runs the lifecycle passes for the frame loop, defers destruction to the end of
+// the frame, and finds components by type in a fixed order (surviving objects first, then the
+// scene depth-first in load order).
+class World {
+public:
+    // --- Building the world
+    // Puts a detached object into the world (a root of the active scene, or under `parent`).
+    // If it is active it is created and enabled at once.
+    static Object* Adopt(std::unique_ptr<Object> object, Object* parent = nullptr);
+    // Keeps a root object (and its subtree) across scene loads. Refused for a non-root.
+    static bool MarkSurviving(Object* root);
+
+    // --- Scenes
+    static const std::string& SceneName() { return State().sceneName; }
+    // Replaces the active scene at the end of this frame (or at once when called between
+    // frames): objects that do not survive are disabled and destroyed; then every new object
+    // is created and enabled, the scene-loaded listeners run, and Start comes in the next start
+    // pass.
+    static void QueueSceneReplace(std::string name, std::vector<std::unique_ptr<Object>> roots);
+    static void ReplaceSceneNow(std::string name, std::vector<std::unique_ptr<Object>> roots);
+    using SceneLoadedListener = std::function<void(const std::string& sceneName)>;
+    static int AddSceneLoadedListener(SceneLoadedListener listener);
+    static void RemoveSceneLoadedListener(int id);
+
+    // --- Destruction (takes effect in the frame's cleanup phase)
+    static void Destroy(Object* object, float delaySeconds = 0);
+    // Takes effect for queries and input at once (disabled, routines stopped); freed at cleanup.
+    static void Destroy(Component* component);
+
+    // --- Finding (only objects active in the scene; deterministic order)
+    template <class T>
+    static T* FindObjectOfType() {
+        T* found = nullptr;
+        ForEachActiveComponent([&](Component* c) {
+            if (T* t = dynamic_cast<T*>(c)) {
+                found = t;
+                return false;
+            }
+            return true;
+        });
+        return found;
+    }
+    template <class T>
+    static std::vector<T*> FindObjectsOfType() {
+        std::vector<T*> out;
+        ForEachActiveComponent([&](Component* c) {
+            if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    // "Root/Child/Leaf" from any surviving root or scene root.
+    static Object* FindByPath(std::string_view path, bool includeInactive = false);
+    // Every root: surviving ones first, then the scene's.
+    static std::vector<Object*> Roots();
+
+    // --- Lifecycle passes, called by the frame loop
+    static void RunStartPass();
+    static void RunUpdate();
+    static void RunLateUpdate();
+    static void RunCleanup();
+    static void BroadcastApplicationPause(bool paused);
+    static void BroadcastApplicationQuit();
+
+    // Destroys everything and forgets every listener (tests, shutdown).
+    static void Clear();
+
+    // --- Used by Object and Component
+    static void OnActiveChanged(Object* object);
+    static void OnComponentAttached(Component* component);
+    static void OnEnabledChanged(Component* component);
+    static void OnComponentFreed(Component* component);
+    // Moves an object under `parent` (nullptr: a root of the active scene) and updates its
+    // activation; the caller keeps the world transform if it wants to.
+    static void ReParent(Object* object, Object* parent);
+
+private:
+    struct PendingScene {
+        std::string name;
+        std::vector<std::unique_ptr<Object>> roots;
+    };
+    struct DelayedDestroy {
+        Ref<Object> object;
+        double time = 0;
+    };
+    struct Data {
+        std::string sceneName;
+        std::vector<std::unique_ptr<Object>> sceneRoots;
+        std::vector<std::unique_ptr<Object>> survivingRoots;
+        std::vector<Component*> updateList;  // started, enabled components; nulls are compacted
+        bool updateListDirty = false;
+        std::vector<Ref<Component>> pendingStart;
+        std::vector<Ref<Object>> destroyObjects;
+        std::vector<Ref<Component>> destroyComponents;
+        std::vector<DelayedDestroy> delayedDestroys;
+        std::vector<std::pair<int, SceneLoadedListener>> sceneLoadedListeners;
+        int nextListenerId = 1;
+        std::unique_ptr<PendingScene> pendingScene;
+    };
+    static Data& State();
+
+    static void Activate(Object* object);
+    static void Deactivate(Object* object);
+    static void EnableComponent(Component* component);
+    static void DisableComponent(Component* component);
+    static void RemoveFromUpdateList(Component* component);
+    static void CompactUpdateList();
+    static void SetInWorld(Object* object, bool inWorld);
+    static void DestroyNow(Object* object);
+    static void CallOnDestroy(Object* object);
+    static std::unique_ptr<Object> TakeFromOwner(Object* object);
+    static void ApplyScene(std::string name, std::vector<std::unique_ptr<Object>> roots);
+    // Visits components of objects active in the scene until the visitor returns false.
+    static void ForEachActiveComponent(const std::function<bool(Component*)>& visit);
+};
+
+}  // namespace stage
