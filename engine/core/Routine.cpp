@@ -53,6 +53,8 @@ struct SchedulerState {
     std::vector<HandleSlot> slots{HandleSlot{}};
     std::vector<uint32_t> freeSlots;
     std::vector<RoutineRecord*> stack;  // routines executing right now, innermost last
+    bool anyDead = false;               // compaction has work to do
+    size_t endOfFrameWaiters = 0;       // lets frames without such waits skip that pass
 };
 
 SchedulerState& S() {
@@ -78,6 +80,9 @@ void Finish(RoutineRecord* rec) {
     auto& s = S();
     if (rec->dead) return;
     rec->dead = true;
+    s.anyDead = true;
+    if (rec->wait == WaitKind::END_OF_FRAME) --s.endOfFrameWaiters;
+    rec->wait = WaitKind::NONE;
     if (rec->root) rec->root.destroy();
     rec->root = {};
     rec->leaf = {};
@@ -91,6 +96,7 @@ void Finish(RoutineRecord* rec) {
 
 void Resume(RoutineRecord* rec) {
     auto& s = S();
+    if (rec->wait == WaitKind::END_OF_FRAME) --s.endOfFrameWaiters;
     rec->wait = WaitKind::NONE;
     rec->running = true;
     s.stack.push_back(rec);
@@ -101,6 +107,8 @@ void Resume(RoutineRecord* rec) {
 }
 
 void Compact() {
+    if (!S().anyDead) return;
+    S().anyDead = false;
     auto& live = S().live;
     std::erase_if(live, [](const std::unique_ptr<RoutineRecord>& r) { return r->dead; });
 }
@@ -192,7 +200,9 @@ bool NextFrame::await_suspend(std::coroutine_handle<> h) noexcept {
 }
 
 bool EndOfFrame::await_suspend(std::coroutine_handle<> h) noexcept {
-    return Suspend(h, WaitKind::END_OF_FRAME, "EndOfFrame");
+    if (!Suspend(h, WaitKind::END_OF_FRAME, "EndOfFrame")) return false;
+    ++S().endOfFrameWaiters;
+    return true;
 }
 
 bool Until::await_suspend(std::coroutine_handle<> h) noexcept {
@@ -271,6 +281,7 @@ void RoutineScheduler::ResumeWaiting() {
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
+    if (S().endOfFrameWaiters == 0) return;
     auto& live = S().live;
     const size_t count = live.size();
     const uint64_t frame = Time::FrameCount();
