@@ -1,29 +1,11 @@
 #include "engine/core/Transform.h"
 
-#include <cmath>
-
 #include "engine/core/Object.h"
+#include "engine/math/Mathf.h"
 
 namespace stage {
 
 namespace {
-
-constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
-
-float NormaliseDegrees(float degrees) {
-    float r = std::fmod(degrees, 360.0f);
-    if (r < 0) r += 360.0f;
-    // fmod of a tiny negative value can round up to exactly 360.
-    if (r >= 360.0f) r -= 360.0f;
-    return r;
-}
-
-Vec2 Rotate(Vec2 v, float degrees) {
-    if (degrees == 0) return v;
-    const float c = std::cos(degrees * kDegToRad);
-    const float s = std::sin(degrees * kDegToRad);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
 
 float SafeDivide(float a, float b) { return b == 0 ? 0 : a / b; }
 
@@ -34,11 +16,11 @@ Transform* Transform::GetParent() const {
     return parent ? &parent->GetTransform() : nullptr;
 }
 
-float Transform::GetLocalRotation() const { return NormaliseDegrees(_localRotation); }
+float Transform::GetLocalRotation() const { return Mathf::NormalizeAngle(_localRotation); }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
     const Vec3 scaled = Vec3::Scale(_localScale, local);
-    const Vec2 rotated = Rotate(scaled.XY(), _localRotation);
+    const Vec2 rotated = Mathf::Rotate(scaled.XY(), _localRotation);
     const Vec3 inParent{rotated.x + _localPosition.x, rotated.y + _localPosition.y, scaled.z + _localPosition.z};
     const Transform* parent = GetParent();
     return parent ? parent->TransformPoint(inParent) : inParent;
@@ -48,7 +30,7 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     const Transform* parent = GetParent();
     const Vec3 inParent = parent ? parent->InverseTransformPoint(world) : world;
     const Vec3 offset = inParent - _localPosition;
-    const Vec2 unrotated = Rotate(offset.XY(), -_localRotation);
+    const Vec2 unrotated = Mathf::Rotate(offset.XY(), -_localRotation);
     return {SafeDivide(unrotated.x, _localScale.x), SafeDivide(unrotated.y, _localScale.y),
             SafeDivide(offset.z, _localScale.z)};
 }
@@ -68,7 +50,7 @@ float Transform::WorldRotationRaw() const {
     return _localRotation + (parent ? parent->WorldRotationRaw() : 0.0f);
 }
 
-float Transform::GetRotation() const { return NormaliseDegrees(WorldRotationRaw()); }
+float Transform::GetRotation() const { return Mathf::NormalizeAngle(WorldRotationRaw()); }
 
 void Transform::SetRotation(float worldDegrees) {
     const Transform* parent = GetParent();
