@@ -9,7 +9,7 @@ PACKAGES=(
   # Engine libraries
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libsqlite3-dev libcurl4-openssl-dev libminizip-dev zlib1g-dev libpng-dev
-  libutf8proc-dev nlohmann-json3-dev
+  libutf8proc-dev nlohmann-json3-dev libvorbis-dev
   # Tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   # Content pipeline: SVG rasterizing, blurred copies, fonts and their subsets, voices, sounds
