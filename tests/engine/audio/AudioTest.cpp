@@ -8,14 +8,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "support/EngineFixture.h"
+#include "support/SourceDir.h"
 
 using namespace stage;
 
 namespace {
 
 std::vector<uint8_t> ReadFixture(const std::string& name) {
-    const char* root = std::getenv("HOG_SOURCE_DIR");
-    std::ifstream in(std::string(root ? root : ".") + "/tests/data/audio/" + name, std::ios::binary);
+    std::ifstream in(stage::testing::TestData("audio/" + name), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
