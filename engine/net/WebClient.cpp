@@ -34,6 +34,22 @@ std::string TimedOut(const WebRequest::Options& options) {
     return text;
 }
 
+WebRequest::Failure Classify(CURLcode code) {
+    using Failure = WebRequest::Failure;
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT: return Failure::TIMED_OUT;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT: return Failure::CANNOT_CONNECT;
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR: return Failure::CONNECTION_LOST;
+        case CURLE_FILESIZE_EXCEEDED: return Failure::TOO_LARGE;
+        default: return Failure::OTHER;
+    }
+}
+
 std::string Describe(CURLcode code, const char* detail) {
     std::string text = curl_easy_strerror(code);
     if (detail && detail[0] && text.find(detail) == std::string::npos) text += ": " + std::string(detail);
@@ -55,7 +71,7 @@ WebClient::WebClient() {
 WebClient::~WebClient() {
     for (const auto& request : _active) {
         Release(*request);
-        request->Fail("The web client was closed");
+        request->Fail(WebRequest::Failure::CLIENT_CLOSED, "The web client was closed");
     }
     _active.clear();
     if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
@@ -64,19 +80,20 @@ WebClient::~WebClient() {
 std::shared_ptr<WebRequest> WebClient::Get(const std::string& address, const WebRequest::Options& options) {
     std::shared_ptr<WebRequest> request(new WebRequest(address, options));
     if (!Url::IsAllowedServerAddress(address)) {
-        request->Fail("Refused address: only https, or http on this machine, may be fetched");
+        request->Fail(WebRequest::Failure::REFUSED_ADDRESS,
+                      "Refused address: only https, or http on this machine, may be fetched");
         Log::Write("WEB", "Refused to fetch " + address);
         return request;
     }
     if (!_multi) {
-        request->Fail("Web requests are unavailable");
+        request->Fail(WebRequest::Failure::UNAVAILABLE, "Web requests are unavailable");
         return request;
     }
     const double seconds = std::isfinite(options.timeoutSeconds) ? std::max(options.timeoutSeconds, 0.0) : 0.0;
     request->_deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     CURL* easy = curl_easy_init();
     if (!easy) {
-        request->Fail("Web requests are unavailable");
+        request->Fail(WebRequest::Failure::UNAVAILABLE, "Web requests are unavailable");
         Log::Write("WEB", "Cannot start a transfer for " + address);
         return request;
     }
@@ -84,7 +101,9 @@ std::shared_ptr<WebRequest> WebClient::Get(const std::string& address, const Web
     request->_client = this;
     if (!Configure(*request, Url::Parse(address)->Text())) {
         Release(*request);
-        request->Fail(RemainingMilliseconds(request->_deadline) <= 0 ? TimedOut(options) : "Cannot start the transfer");
+        const bool late = RemainingMilliseconds(request->_deadline) <= 0;
+        request->Fail(late ? WebRequest::Failure::TIMED_OUT : WebRequest::Failure::UNAVAILABLE,
+                      late ? TimedOut(options) : "Cannot start the transfer");
         Log::Write("WEB", "Cannot start a transfer for " + address);
         return request;
     }
@@ -138,54 +157,59 @@ void WebClient::Poll() {
 }
 
 void WebClient::Finished(WebRequest& request, int result) {
+    using Failure = WebRequest::Failure;
     CURL* easy = static_cast<CURL*>(request._easy);
     const CURLcode code = CURLcode(result);
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     request._status = status;
+    Failure failure = Failure::NONE;
     std::string error;
     if (request._tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        failure = Failure::TOO_LARGE;
         error = "The answer is larger than " + std::to_string(request._options.maxBodyBytes) + " bytes";
-    } else if (code == CURLE_OPERATION_TIMEDOUT) {
-        error = TimedOut(request._options);
     } else if (code != CURLE_OK) {
-        error = Describe(code, request._curlError);
+        failure = Classify(code);
+        error = failure == Failure::TIMED_OUT ? TimedOut(request._options) : Describe(code, request._curlError);
     } else if (status >= 300 && status < 400) {
         if (FollowRedirect(request)) return;
+        failure = request._failure;
         error = request._error;
     } else if (status < 200 || status >= 300) {
+        failure = Failure::HTTP_STATUS;
         error = "HTTP status " + std::to_string(status);
     }
     Release(request);
-    if (error.empty()) {
+    if (failure == Failure::NONE) {
         request.Complete();
     } else {
-        request.Fail(error);
+        request.Fail(failure, error);
         Log::Write("WEB", "GET " + request._finalAddress + " failed: " + error);
     }
 }
 
 bool WebClient::FollowRedirect(WebRequest& request) {
+    using Failure = WebRequest::Failure;
     CURL* easy = static_cast<CURL*>(request._easy);
     char* location = nullptr;
     curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
     if (!location) {
+        request._failure = Failure::REFUSED_REDIRECT;
         request._error = "Redirect without a target (HTTP status " + std::to_string(request._status) + ")";
         return false;
     }
     const std::string target = location;
     if (request._redirects >= request._options.maxRedirects) {
+        request._failure = Failure::TOO_MANY_REDIRECTS;
         request._error = "Too many redirects";
         return false;
     }
     const std::optional<Url> from = Url::Parse(request._finalAddress);
     const std::optional<Url> to = Url::Parse(target);
-    if (!to || !Url::IsAllowedServerAddress(target)) {
-        request._error = "Refused redirect to " + target;
-        return false;
-    }
-    // A server elsewhere has no business sending the game to a service on this machine.
-    if (from && !from->IsLoopback() && to->IsLoopback()) {
+    // Leaving https for http elsewhere is refused here, like any address we may not fetch; and a
+    // server elsewhere has no business sending the game to a service on this machine.
+    if (!to || !Url::IsAllowedServerAddress(target) || (from && !from->IsLoopback() && to->IsLoopback())) {
+        request._failure = Failure::REFUSED_REDIRECT;
         request._error = "Refused redirect to " + target;
         return false;
     }
@@ -196,9 +220,9 @@ bool WebClient::FollowRedirect(WebRequest& request) {
     request._expected = -1;
     request._discardBody = false;
     if (!Configure(request, to->Text())) {
-        request._error = RemainingMilliseconds(request._deadline) <= 0
-                             ? TimedOut(request._options)
-                             : "Cannot follow the redirect to " + target;
+        const bool late = RemainingMilliseconds(request._deadline) <= 0;
+        request._failure = late ? Failure::TIMED_OUT : Failure::OTHER;
+        request._error = late ? TimedOut(request._options) : "Cannot follow the redirect to " + target;
         return false;
     }
     return true;

@@ -26,21 +26,23 @@ float WebRequest::Progress() const {
 void WebRequest::Dispose() {
     if (_client) {
         _client->Release(*this);
-        Fail("The request was disposed");
+        Fail(Failure::DISPOSED, "The request was disposed");
     }
     _body.clear();
     _body.shrink_to_fit();
 }
 
-void WebRequest::Fail(std::string error) {
+void WebRequest::Fail(Failure failure, std::string error) {
     _done = true;
     _succeeded = false;
+    _failure = failure;
     _error = std::move(error);
 }
 
 void WebRequest::Complete() {
     _done = true;
     _succeeded = true;
+    _failure = Failure::NONE;
     _error.clear();
 }
 

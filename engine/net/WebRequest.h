@@ -24,6 +24,23 @@ public:
         int maxRedirects = 5;
     };
 
+    // Why a request failed, for callers that react differently (the text says it for people).
+    enum class Failure {
+        NONE,
+        REFUSED_ADDRESS,     // not https and not on this machine; nothing was sent
+        UNAVAILABLE,         // the transfer library could not start
+        CANNOT_CONNECT,      // no such host, or nobody answering
+        TIMED_OUT,
+        CONNECTION_LOST,     // closed before the whole answer came (nothing, or a part)
+        HTTP_STATUS,         // an answer outside 2xx
+        TOO_LARGE,
+        REFUSED_REDIRECT,    // a redirect without a target or to an address we may not use
+        TOO_MANY_REDIRECTS,
+        DISPOSED,
+        CLIENT_CLOSED,
+        OTHER,               // certificates, protocol faults and the like: see Error()
+    };
+
     ~WebRequest() override;
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;
@@ -42,6 +59,7 @@ public:
     std::string BodyText() const { return std::string(_body.begin(), _body.end()); }
     // Why the request failed, in plain words; empty on success.
     const std::string& Error() const { return _error; }
+    Failure GetFailure() const { return _failure; }
     // The address asked for, and the one the answer finally came from (after redirects).
     const std::string& Address() const { return _address; }
     const std::string& FinalAddress() const { return _finalAddress; }
@@ -54,7 +72,7 @@ private:
     friend class WebClient;
 
     WebRequest(std::string address, const Options& options);
-    void Fail(std::string error);
+    void Fail(Failure failure, std::string error);
     void Complete();
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
 
@@ -80,6 +98,7 @@ private:
     std::uint64_t _received = 0;
     std::vector<std::uint8_t> _body;
     std::string _error;
+    Failure _failure = Failure::NONE;
 };
 
 }  // namespace stage
