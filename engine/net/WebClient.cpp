@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 
@@ -89,7 +90,8 @@ std::shared_ptr<WebRequest> WebClient::Get(const std::string& address, const Web
         request->Fail(WebRequest::Failure::UNAVAILABLE, "Web requests are unavailable");
         return request;
     }
-    const double seconds = std::isfinite(options.timeoutSeconds) ? std::max(options.timeoutSeconds, 0.0) : 0.0;
+    // Within a day, so the deadline arithmetic cannot overflow; NaN counts as no time at all.
+    const double seconds = std::isnan(options.timeoutSeconds) ? 0.0 : std::clamp(options.timeoutSeconds, 0.0, 86400.0);
     request->_deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     CURL* easy = curl_easy_init();
     if (!easy) {
@@ -104,7 +106,7 @@ std::shared_ptr<WebRequest> WebClient::Get(const std::string& address, const Web
         const bool late = RemainingMilliseconds(request->_deadline) <= 0;
         request->Fail(late ? WebRequest::Failure::TIMED_OUT : WebRequest::Failure::UNAVAILABLE,
                       late ? TimedOut(options) : "Cannot start the transfer");
-        Log::Write("WEB", "Cannot start a transfer for " + address);
+        Log::Write("WEB", "GET " + address + " failed: " + request->Error());
         return request;
     }
     _active.push_back(request);
@@ -126,17 +128,17 @@ bool WebClient::Configure(WebRequest& request, const std::string& address) {
     ok = ok && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_USERAGENT, "hog/0.1") == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request._options.maxBodyBytes)) == CURLE_OK;
+    const curl_off_t maxBody = curl_off_t(std::min<std::uint64_t>(request._options.maxBodyBytes, INT64_MAX));
+    ok = ok && curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, maxBody) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request._curlError) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_PRIVATE, &request) == CURLE_OK;
-    // The local content server is never reached through a proxy.
-    if (ok && url->IsLoopback()) ok = curl_easy_setopt(easy, CURLOPT_NOPROXY, "*") == CURLE_OK;
-    ok = ok && curl_multi_add_handle(static_cast<CURLM*>(_multi), easy) == CURLM_OK;
+    // The local content server is never reached through a proxy; others follow the system's.
+    ok = ok && curl_easy_setopt(easy, CURLOPT_NOPROXY, url->IsLoopback() ? "*" : nullptr) == CURLE_OK;
     request._finalAddress = address;
     request._curlError[0] = '\0';
-    return ok;
+    return ok && curl_multi_add_handle(static_cast<CURLM*>(_multi), easy) == CURLM_OK;
 }
 
 void WebClient::Poll() {

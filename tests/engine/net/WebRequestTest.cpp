@@ -280,6 +280,7 @@ TEST(WebRequest, BrokenTransfersFailWithAReason) {
         {"connection closed before an answer", hangingUp.Address(), 10, Failure::CONNECTION_LOST},
         {"body shorter than announced", server.Address("/truncated"), 10, Failure::CONNECTION_LOST},
         {"nobody listening", "http://127.0.0.1:1/chapter", 10, Failure::CANNOT_CONNECT},
+        {"no time at all", server.Address("/ok"), 0, Failure::TIMED_OUT},
     };
     WebClient client;
     for (const Case& c : cases) {
