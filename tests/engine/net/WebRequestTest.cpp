@@ -1,7 +1,11 @@
 #include "engine/net/WebClient.h"
 
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/net/WebRequest.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -423,4 +427,53 @@ TEST(WebRequest, ManyRequestsRunSideBySide) {
         EXPECT_TRUE(requests[i]->Succeeded()) << requests[i]->Error();
         EXPECT_EQ(requests[i]->BodyText(), i % 3 == 0 ? PatternBody(100'000) : "chapter bytes");
     }
+}
+
+namespace {
+
+// A bare host for the waiting routine.
+struct Downloader : stage::Component {};
+
+class WebRequestInRoutine : public stage::testing::EngineFixture {};
+
+}  // namespace
+
+TEST_F(WebRequestInRoutine, RoutineResumesOnTheFrameAfterTheAnswerLands) {
+    LocalServer server;
+    WebClient client;
+    // The frame loop advances transfers with the platform events, as the game wires it.
+    stage::FrameLoop::AddHook(stage::FramePhase::PLATFORM_EVENTS, [&] { client.Poll(); });
+    auto* host = stage::Object::Create("Downloader")->AddComponent<Downloader>();
+    std::vector<float> progressSeen;
+    std::string body;
+    bool resumed = false;
+    std::shared_ptr<WebRequest> watched;
+    auto download = [&]() -> stage::Routine {
+        auto request = client.Get(server.Address("/large"));
+        watched = request;
+        co_await request;
+        resumed = true;
+        progressSeen.push_back(request->Progress());
+        body = request->Succeeded() ? request->BodyText() : request->Error();
+        request->Dispose();
+    };
+    host->StartRoutine(download());
+    auto stepUntil = [&](const std::function<bool()>& condition) {
+        for (int frame = 0; frame < 5000 && !condition(); ++frame) {
+            stage::FrameLoop::Step(1.0f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return condition();
+    };
+    // Half the body is in and the routine still waits.
+    ASSERT_TRUE(watched);
+    ASSERT_TRUE(stepUntil([&] { return watched->BytesReceived() >= LARGE / 2; }));
+    stage::FrameLoop::Step(1.0f / 60);
+    EXPECT_FALSE(resumed);
+    EXPECT_FALSE(watched->IsDone());
+    server.halfway.Open();
+    ASSERT_TRUE(stepUntil([&] { return resumed; }));
+    EXPECT_EQ(progressSeen, std::vector<float>{1.0f});
+    EXPECT_EQ(body, PatternBody(LARGE));
+    EXPECT_EQ(client.ActiveCount(), 0u);
 }
