@@ -3,12 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"
 #include "engine/platform/Files.h"
+#include "support/SourceDir.h"
 #include "tests/engine/platform/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 using stage::Settings;
 
@@ -25,19 +23,11 @@ struct SettingsTest : ::testing::Test {
     }
 };
 
-// The checkout's root: from the environment when the test runner sets it, else from where this
-// file was compiled (tests/engine/platform/ below the root).
-std::string SourceFolder() {
-    const char* dir = std::getenv("HOG_SOURCE_DIR");
-    if (dir && dir[0]) return dir;
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path().string();
-}
-
 }  // namespace
 
 TEST_F(SettingsTest, ShippedFileHoldsEveryBuildSetting) {
     stage::LogCapture log;
-    ASSERT_TRUE(Settings::LoadFile(SourceFolder() + "/" + Settings::DEFAULT_FILE));
+    ASSERT_TRUE(Settings::LoadFile(stage::testing::SourceDir() + "/" + Settings::DEFAULT_FILE));
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(Settings::GetString("applicationIdentifier"), "com.inkwell.hiddencases");
     EXPECT_EQ(Settings::GetString("seasonalEventEndDate"), "2024-01-15");
