@@ -125,8 +125,14 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(const std::string& path, st
                         nullptr) != SQLITE_OK) {
         return fail(_db ? sqlite3_errmsg(_db) : "out of memory", false);
     }
-    sqlite3_busy_timeout(_db, 2000);
+    sqlite3_busy_timeout(_db, 250);
     sqlite3_extended_result_codes(_db, 1);
+
+    // The game is the file's only user: holding the lock for the whole session spares every
+    // get the shared-memory and lock round trip (about 4x faster), and a second copy of the game
+    // finds the file busy and keeps its values in memory instead of racing the first.
+    // Set before entering WAL so the log index lives in process memory.
+    if (!Exec(_db, "PRAGMA locking_mode=EXCLUSIVE", error)) return fail(error, false);
 
     // The first statement reads the header: a file that is not a database fails here.
     std::string mode;

@@ -15,7 +15,8 @@ namespace stage {
 // returns and a game killed a moment later keeps it. Reading a key stored with another type,
 // or a key that is absent, gives the caller's absent value. A database that cannot be opened or
 // read is moved aside as "<path>.damaged-<n>" and a fresh one created, with a PREFS log line.
-// Nothing here throws; the methods may be called from any thread.
+// The game holds the file for the whole session; a second copy of the game finding it busy
+// keeps its values in memory. Nothing here throws; the methods may be called from any thread.
 class PreferenceStore {
 public:
     explicit PreferenceStore(std::string path);
@@ -41,8 +42,8 @@ public:
     static std::string GlobalKey(std::string_view appId, std::string_view name);
 
     const std::string& Path() const { return _path; }
-    // False only when neither the file nor a fresh one could be opened; the store then keeps
-    // values in memory for this session so the game still runs.
+    // False when the file could not be opened (busy, unreachable folder) and no fresh one made;
+    // the store then keeps values in memory for this session so the game still runs.
     bool IsPersistent() const { return _persistent; }
 
 private:

@@ -244,3 +244,25 @@ TEST(PreferenceStore, UnreachableFolderKeepsValuesInMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PreferenceStore, SecondStoreOnABusyFileLeavesItAlone) {
+    ScratchFolder folder;
+    const std::string path = folder.File("prefs.db");
+    PreferenceStore first(path);
+    ASSERT_TRUE(first.SetInt("coins", 10));
+    {
+        stage::LogCapture log;
+        PreferenceStore second(path);
+        EXPECT_FALSE(second.IsPersistent());
+        EXPECT_TRUE(log.Contains("PREFS", "in memory"));
+        EXPECT_FALSE(log.Contains("PREFS", "damaged"));
+        EXPECT_FALSE(second.HasKey("coins"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + ".damaged-1"));
+    EXPECT_EQ(first.GetInt("coins", 0), 10);
+    EXPECT_TRUE(first.SetInt("coins", 11));
+}
+
+}  // namespace
