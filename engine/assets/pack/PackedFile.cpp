@@ -101,11 +101,13 @@ struct PackedFile::Archive {
             error = "cannot start reading";
             return false;
         }
-        out.assign(size_t(size), 0);
+        // Grown as the data arrives, so a size the archive only claims costs no memory.
+        out.clear();
         uint64_t done = 0;
         bool ok = true;
         while (done < size) {
             const unsigned want = unsigned(std::min<uint64_t>(CHUNK, size - done));
+            out.resize(size_t(done + want));
             const int got = unzReadCurrentFile(zip, out.data() + done, want);
             if (got <= 0) {
                 error = got == 0 ? "shorter than its size" : "damaged compressed data";
@@ -113,6 +115,7 @@ struct PackedFile::Archive {
                 break;
             }
             done += uint64_t(got);
+            out.resize(size_t(done));
             if (step && !step(done)) {
                 error = "cancelled";
                 ok = false;
