@@ -14,6 +14,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   # Content pipeline: SVG rasterizing, blurred copies, fonts and their subsets, voices, sounds
   librsvg2-bin imagemagick fonts-noto-core fonts-noto-cjk fonttools espeak-ng sox
+  # Fuzzing the readers of downloaded files (clang with its libFuzzer and sanitizer runtimes)
+  clang libclang-rt-dev
   # Screenshots of the real window
   xvfb xauth
 )
