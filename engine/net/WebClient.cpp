@@ -78,6 +78,15 @@ WebClient::~WebClient() {
     if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
 }
 
+std::shared_ptr<WebRequest> WebClient::Post(const std::string& address, std::string body, std::string contentType,
+                                            WebRequest::Options options) {
+    options.post = true;
+    options.postBody = std::move(body);
+    options.contentType = std::move(contentType);
+    options.maxRedirects = 0;
+    return Get(address, options);
+}
+
 std::shared_ptr<WebRequest> WebClient::Get(const std::string& address, const WebRequest::Options& options) {
     std::shared_ptr<WebRequest> request(new WebRequest(address, options));
     if (!Url::IsAllowedServerAddress(address)) {
@@ -106,7 +115,7 @@ std::shared_ptr<WebRequest> WebClient::Get(const std::string& address, const Web
         const bool late = RemainingMilliseconds(request->_deadline) <= 0;
         request->Fail(late ? WebRequest::Failure::TIMED_OUT : WebRequest::Failure::UNAVAILABLE,
                       late ? TimedOut(options) : "Cannot start the transfer");
-        Log::Write("WEB", "GET " + address + " failed: " + request->Error());
+        Log::Write("WEB", std::string(options.post ? "POST " : "GET ") + address + " failed: " + request->Error());
         return request;
     }
     _active.push_back(request);
@@ -136,6 +145,15 @@ bool WebClient::Configure(WebRequest& request, const std::string& address) {
     ok = ok && curl_easy_setopt(easy, CURLOPT_PRIVATE, &request) == CURLE_OK;
     // The local content server is never reached through a proxy; others follow the system's.
     ok = ok && curl_easy_setopt(easy, CURLOPT_NOPROXY, url->IsLoopback() ? "*" : nullptr) == CURLE_OK;
+    if (request._options.post) {
+        const std::string header = "Content-Type: " + request._options.contentType;
+        curl_slist* headers = curl_slist_append(nullptr, header.c_str());
+        request._headers = headers;
+        ok = ok && headers;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request._options.postBody.size())) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request._options.postBody.c_str()) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers) == CURLE_OK;
+    }
     request._finalAddress = address;
     request._curlError[0] = '\0';
     return ok && curl_multi_add_handle(static_cast<CURLM*>(_multi), easy) == CURLM_OK;
@@ -186,7 +204,7 @@ void WebClient::Finished(WebRequest& request, int result) {
         request.Complete();
     } else {
         request.Fail(failure, error);
-        Log::Write("WEB", "GET " + request._finalAddress + " failed: " + error);
+        Log::Write("WEB", std::string(request._options.post ? "POST " : "GET ") + request._finalAddress + " failed: " + error);
     }
 }
 
@@ -236,6 +254,10 @@ void WebClient::Release(WebRequest& request) {
         if (_multi) curl_multi_remove_handle(static_cast<CURLM*>(_multi), easy);
         curl_easy_cleanup(easy);
         request._easy = nullptr;
+    }
+    if (request._headers) {
+        curl_slist_free_all(static_cast<curl_slist*>(request._headers));
+        request._headers = nullptr;
     }
     // A disposed request leaves the active list at the next Poll, once marked done.
     if (request._client == this) request._client = nullptr;

@@ -21,6 +21,9 @@ public:
     // Starts a GET. Never null: a refused address, or a client that could not start its
     // transfer library, gives a request that is already done and failed, and nothing is sent.
     std::shared_ptr<WebRequest> Get(const std::string& address, const WebRequest::Options& options = {});
+    // Sends `body` with this media type (reports to a collector); the answer reads like a GET's.
+    std::shared_ptr<WebRequest> Post(const std::string& address, std::string body, std::string contentType,
+                                     WebRequest::Options options = {});
 
     // Advances all transfers by what the network has ready, and finishes those that ended.
     void Poll();

@@ -10,7 +10,7 @@ namespace stage {
 
 class WebClient;
 
-// One GET into memory, advanced by its WebClient's Poll once per frame on the main thread.
+// One GET (or a small POST) into memory, advanced by its WebClient's Poll once per frame on the main thread.
 // Routines `co_await` it; once IsDone, read Succeeded, Status, Body and Error. A request that
 // is dropped keeps running until it ends; Dispose stops it at once and frees the body.
 class WebRequest : public AsyncOperation {
@@ -22,6 +22,10 @@ public:
         std::uint64_t maxBodyBytes = 64ull * 1024 * 1024;
         // Redirects followed before the request fails.
         int maxRedirects = 5;
+        // Set by WebClient::Post: the body sent and its media type. Posts follow no redirects.
+        bool post = false;
+        std::string postBody;
+        std::string contentType;
     };
 
     // Why a request failed, for callers that react differently (the text says it for people).
@@ -84,6 +88,7 @@ private:
     // Transfer state, owned by the client while running
     WebClient* _client = nullptr;
     void* _easy = nullptr;
+    void* _headers = nullptr;  // request headers of a post
     std::string _finalAddress;
     int _redirects = 0;
     std::int64_t _expected = -1;

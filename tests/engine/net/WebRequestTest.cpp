@@ -65,6 +65,13 @@ public:
         _server.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("chapter bytes", "application/octet-stream");
         });
+        _server.Post("/collect", [this](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::lock_guard lock(postedMutex);
+                posted.push_back(req.get_header_value("Content-Type") + "|" + req.body);
+            }
+            res.set_content("stored", "text/plain");
+        });
         _server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("no such chapter", "text/plain");
@@ -149,7 +156,11 @@ public:
     Gate halfway;
     Gate slow;
 
+    std::mutex postedMutex;
+    std::vector<std::string> posted;  // "content type|body" of every post received
+
 private:
+
     httplib::Server _server;
     int _port = 0;
     std::thread _thread;
@@ -253,6 +264,22 @@ TEST(WebRequest, ChunkedBodyWithoutLengthArrivesWhole) {
     }));
     EXPECT_TRUE(request->Succeeded()) << request->Error();
     EXPECT_EQ(request->BodyText(), PatternBody(100'000));
+}
+
+TEST(WebRequest, PostSendsItsBodyWithItsMediaType) {
+    LocalServer server;
+    WebClient client;
+    const auto request = client.Post(server.Address("/collect"), "{\"event\":\"level_start\"}\n", "application/x-ndjson");
+    ASSERT_TRUE(PollUntil(client, [&] { return request->IsDone(); }));
+    EXPECT_TRUE(request->Succeeded()) << request->Error();
+    EXPECT_EQ(request->BodyText(), "stored");
+    std::lock_guard lock(server.postedMutex);
+    ASSERT_EQ(server.posted.size(), 1u);
+    EXPECT_EQ(server.posted[0], "application/x-ndjson|{\"event\":\"level_start\"}\n");
+
+    const auto refused = client.Post("http://collector.example/collect", "x", "text/plain");
+    EXPECT_TRUE(refused->IsDone());
+    EXPECT_EQ(refused->GetFailure(), Failure::REFUSED_ADDRESS);
 }
 
 TEST(WebRequest, ErrorStatusesAreFailuresThatKeepTheirBody) {
