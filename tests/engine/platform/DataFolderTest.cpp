@@ -2,7 +2,7 @@
 
 #include "engine/platform/Files.h"
 #include "tests/engine/platform/ScopedEnvironment.h"
-#include "tests/engine/platform/TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

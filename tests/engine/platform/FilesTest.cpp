@@ -1,7 +1,7 @@
 #include "engine/platform/Files.h"
 
 #include "engine/core/Log.h"
-#include "tests/engine/platform/TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "engine/net/Url.h"
 #include "engine/platform/Files.h"
 #include "support/SourceDir.h"
-#include "tests/engine/platform/TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
-#include "tests/engine/platform/TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/engine/platform/TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
