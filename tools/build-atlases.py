@@ -110,7 +110,10 @@ def build_packed(config, atlas, svgs, work, sets, out):
             if atlas["kind"] == "sheet":
                 base_boxes = [packer.Box(n, w, h, 0, 0, w, h) for n, (w, h, _) in zip(names, infos)]
             else:
-                base_boxes = [packer.parse_trim(n, w, h, g) for n, (w, h, g) in zip(names, infos)]
+                # Pictures turned about a fixed point (hands, needles) keep their whole box.
+                whole = set(atlas.get("keepWhole", []))
+                base_boxes = [packer.Box(n, w, h, 0, 0, w, h) if n in whole else packer.parse_trim(n, w, h, g)
+                              for n, (w, h, g) in zip(names, infos)]
         ratio = s["scale"] / base_scale
         boxes = [packer.scaled_box(b, ratio, w, h) for b, (w, h, _) in zip(base_boxes, infos)]
         if atlas["kind"] == "sheet":
