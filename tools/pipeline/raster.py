@@ -41,7 +41,9 @@ def _pixels(value):
 
 def parallel(function, items):
     """Calls function on every item, as many at once as there are cores; re-raises the first error."""
-    workers = max(1, os.cpu_count() or 1)
+    # The cores this process may use, which a CI runner or taskset can make fewer than the machine's.
+    cores = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else (os.cpu_count() or 1)
+    workers = max(1, cores)
     with concurrent.futures.ThreadPoolExecutor(workers) as pool:
         return list(pool.map(function, items))
 
