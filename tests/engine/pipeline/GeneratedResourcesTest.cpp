@@ -9,11 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
+#include "tests/support/SourceDir.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,16 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#if defined(HOG_GENERATED_RESOURCES_DIR) && defined(HOG_PIPELINE_ASSETS_DIR)
-const fs::path sResources = HOG_GENERATED_RESOURCES_DIR;
-const fs::path sAssets = HOG_PIPELINE_ASSETS_DIR;
-#else
-const fs::path sResources;
-const fs::path sAssets;
-#endif
-
-#define REQUIRE_RESOURCES()                                                        \
-    if (sResources.empty()) GTEST_SKIP() << "built without the content pipeline"
+// tools/CMakeLists.txt writes here and makes this test program wait for it.
+const fs::path sResources = fs::path(HOG_BINARY_DIR) / "generated" / "resources";
+const fs::path sAssets = fs::path(stage::testing::SourceDir()) / "assets";
 
 nlohmann::json ReadJson(const fs::path& path) {
     std::ifstream in(path);
@@ -68,7 +61,6 @@ struct FontCase {
 }  // namespace
 
 TEST(GeneratedFonts, SdlTtfOpensEveryFaceAndTheCjkSubsetKeepsOnlyUsedCharacters) {
-    REQUIRE_RESOURCES();
     TtfSession ttf;
     ASSERT_TRUE(ttf.Ok()) << TTF_GetError();
     // 0x9F98 is a rare ideograph no text uses: its absence shows the face really was cut down.
@@ -102,7 +94,6 @@ TEST(GeneratedFonts, SdlTtfOpensEveryFaceAndTheCjkSubsetKeepsOnlyUsedCharacters)
 }
 
 TEST(GeneratedAtlases, PagesLoadAndFramesStayInsideWithoutOverlapAndMatchAcrossSets) {
-    REQUIRE_RESOURCES();
     ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG) << IMG_GetError();
     // World size (units) of every frame per set, to compare the full and half sets.
     std::map<std::string, std::map<std::string, std::pair<double, double>>> worldSizes;
@@ -165,7 +156,6 @@ TEST(GeneratedAtlases, PagesLoadAndFramesStayInsideWithoutOverlapAndMatchAcrossS
 }
 
 TEST(GeneratedSounds, EveryRecipeBecameAnOggVorbisFile) {
-    REQUIRE_RESOURCES();
     const auto recipes = ReadJson(sAssets / "sounds" / "recipes.json");
     ASSERT_TRUE(recipes.contains("sounds"));
     for (const auto& [name, recipe] : recipes["sounds"].items()) {
