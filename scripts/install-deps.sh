@@ -16,6 +16,8 @@ PACKAGES=(
   librsvg2-bin imagemagick fonts-noto-core fonts-noto-cjk fonttools espeak-ng sox
   # Fuzzing the readers of downloaded files (clang with its libFuzzer and sanitizer runtimes)
   clang libclang-rt-dev
+  # sox's OGG Vorbis writer (sox alone may come with only the ALSA format module)
+  libsox-fmt-base
   # Screenshots of the real window
   xvfb xauth
 )
