@@ -637,6 +637,22 @@ void ContentBuilder::ResolveReferences() {
     _pending.clear();
 }
 
+// ---------------------------------------------------------------- scenes
+
+bool ContentBuilder::CheckScene(const json& doc) {
+    if (!doc.is_object() || !doc.contains("roots") || !doc["roots"].is_array()) {
+        Error("", "a scene is {\"roots\": [objects]}");
+        return false;
+    }
+    bool ok = true;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.key() == "roots") continue;
+        Error("/" + EscapePointer(it.key()), "unknown key '" + it.key() + "' (a scene has roots)");
+        ok = false;
+    }
+    return ok;
+}
+
 // ---------------------------------------------------------------- data assets
 
 std::shared_ptr<DataAsset> ContentBuilder::BuildDataAsset(const json& doc, const std::string& resourcePath,

@@ -36,6 +36,8 @@ public:
     std::unique_ptr<Object> BuildObject(const nlohmann::json& entry, const std::string& pointer);
     // Points every recorded reference and binding at its target; call after the last object.
     void ResolveReferences();
+    // Whether a scene file's JSON is {"roots": [...]} and nothing else; reports otherwise.
+    bool CheckScene(const nlohmann::json& doc);
     // A data asset from its file's JSON ({"type": ..., fields...}); null on errors.
     std::shared_ptr<DataAsset> BuildDataAsset(const nlohmann::json& doc, const std::string& resourcePath,
                                               const std::string& name);

@@ -23,13 +23,7 @@ std::optional<std::vector<std::unique_ptr<Object>>> ContentLoader::LoadSceneRoot
     ContentBuilder builder(file, report);
     nlohmann::json doc;
     if (!builder.Parse(text, doc)) return std::nullopt;
-    if (!doc.is_object() || !doc.contains("roots") || !doc["roots"].is_array()) {
-        report.Error(file, "", "a scene is {\"roots\": [objects]}");
-        return std::nullopt;
-    }
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (it.key() != "roots") report.Error(file, "/" + ContentBuilder::EscapePointer(it.key()), "unknown key '" + it.key() + "' (a scene has roots)");
-    }
+    if (!builder.CheckScene(doc)) return std::nullopt;
     std::vector<std::unique_ptr<Object>> roots;
     const nlohmann::json& list = doc["roots"];
     for (size_t i = 0; i < list.size(); ++i) roots.push_back(builder.BuildObject(list[i], "/roots/" + std::to_string(i)));
