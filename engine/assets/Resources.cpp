@@ -83,6 +83,13 @@ void Missing(std::string* whyMissing, const std::string& why, const std::string&
     }
 }
 
+// "has content errors (file: /pointer: reason)", naming the first so that a nested failure
+// (a cycle further down) is understandable from the outer file.
+std::string FirstError(const ContentReport& report) {
+    if (report.Errors().empty()) return "has content errors";
+    return "has content errors (" + report.Errors()[0].ToString() + ")";
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- sources
@@ -159,7 +166,7 @@ std::shared_ptr<DataAsset> Resources::LoadDataAsset(std::string_view path, std::
     }
     report.Log();
     if (!asset) {
-        Missing(whyMissing, "has content errors", "data asset '" + std::string(path) + "'");
+        Missing(whyMissing, FirstError(report), "data asset '" + std::string(path) + "'");
         return nullptr;
     }
     s.dataAssets.emplace(file->path, asset);
@@ -194,7 +201,7 @@ std::shared_ptr<Template> Resources::LoadTemplate(std::string_view path, std::st
     }
     report.Log();
     if (!loaded) {
-        Missing(whyMissing, "has content errors", "template '" + std::string(path) + "'");
+        Missing(whyMissing, FirstError(report), "template '" + std::string(path) + "'");
         return nullptr;
     }
     s.templates.emplace(file->path, loaded);

@@ -1,0 +1,28 @@
+// Checks every scene, template and data asset under an assets folder through the type
+// registry: prints each problem as "file: /json/pointer: reason" and exits 1 when there is any.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/assets/ContentCheck.h"
+#include "engine/core/Log.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::string(argv[1]) == "--help") {
+        std::fprintf(stderr, "usage: content-check <assets folder> [extra resource root...]\n");
+        return 2;
+    }
+    std::vector<std::filesystem::path> extraRoots;
+    for (int i = 2; i < argc; ++i) extraRoots.emplace_back(argv[i]);
+
+    // Nested loads log their own diagnostics; the report below already holds every problem.
+    stage::Log::SetSink([](std::string_view, std::string_view) {});
+    const stage::ContentCheck::Result result = stage::ContentCheck::Run(argv[1], extraRoots);
+    stage::Log::SetSink(nullptr);
+
+    for (const stage::ContentError& e : result.report.Errors()) std::printf("error: %s\n", e.ToString().c_str());
+    for (const stage::ContentError& e : result.report.Warnings()) std::printf("warning: %s\n", e.ToString().c_str());
+    std::printf("%d files checked, %zu errors, %zu warnings\n", result.filesChecked, result.report.Errors().size(),
+                result.report.Warnings().size());
+    return result.Ok() ? 0 : 1;
+}
