@@ -542,7 +542,10 @@ void ContentBuilder::ReadBinding(const json& v, void* slot, const std::string& p
         const bool has = arg != v.end() && !arg->is_null();
         switch (info->arg) {
             case ArgKind::NONE:
-                if (has) Error(at, binding.method + " takes no argument"), ok = false;
+                if (has) {
+                    Error(at, binding.method + " takes no argument");
+                    ok = false;
+                }
                 break;
             case ArgKind::INT:
                 if (!has || !arg->is_number_integer()) {

@@ -139,74 +139,64 @@ std::optional<Resources::File> Resources::ReadFile(std::string_view path, std::s
 
 // ---------------------------------------------------------------- data assets and templates
 
-std::shared_ptr<DataAsset> Resources::LoadDataAsset(std::string_view path, std::string* whyMissing) {
-    State& s = S();
-    if (auto it = s.dataAssets.find(path); it != s.dataAssets.end()) return it->second;
-    std::string why;
-    std::optional<File> file = ReadFile(path, DataAsset::FILE_SUFFIX, &why);
-    if (!file) {
-        Missing(whyMissing, why, "data asset '" + std::string(path) + "'");
-        return nullptr;
-    }
-    if (auto it = s.dataAssets.find(file->path); it != s.dataAssets.end()) {
-        s.dataAssets.emplace(std::string(path), it->second);
-        return it->second;
-    }
-    const std::string key = file->path + DataAsset::FILE_SUFFIX;
-    if (auto cycle = CycleThrough(key)) {
-        Missing(whyMissing, *cycle, "data asset '" + std::string(path) + "'");
-        return nullptr;
-    }
-    ContentReport report;
-    std::shared_ptr<DataAsset> asset;
-    {
-        LoadingMark mark(key);
-        const std::string_view text(reinterpret_cast<const char*>(file->bytes.data()), file->bytes.size());
-        asset = ContentLoader::LoadDataAsset(key, text, report, file->path, NameOfPath(file->path));
-    }
-    report.Log();
-    if (!asset) {
-        Missing(whyMissing, FirstError(report), "data asset '" + std::string(path) + "'");
-        return nullptr;
-    }
-    s.dataAssets.emplace(file->path, asset);
-    if (file->path != path) s.dataAssets.emplace(std::string(path), asset);
-    return asset;
-}
+namespace {
 
-std::shared_ptr<Template> Resources::LoadTemplate(std::string_view path, std::string* whyMissing) {
-    State& s = S();
-    if (auto it = s.templates.find(path); it != s.templates.end()) return it->second;
+// The shared path of data assets and templates: the cache under the asked and the found
+// spelling, cycle detection while the file's own references load, and the report logged.
+template <class T, class Build>
+std::shared_ptr<T> LoadCached(std::map<std::string, std::shared_ptr<T>, std::less<>>& cache, std::string_view path,
+                              const char* suffix, const char* what, std::string* whyMissing, const Build& build) {
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    const std::string label = std::string(what) + " '" + std::string(path) + "'";
     std::string why;
-    std::optional<File> file = ReadFile(path, Template::FILE_SUFFIX, &why);
+    std::optional<Resources::File> file = Resources::ReadFile(path, suffix, &why);
     if (!file) {
-        Missing(whyMissing, why, "template '" + std::string(path) + "'");
+        Missing(whyMissing, why, label);
         return nullptr;
     }
-    if (auto it = s.templates.find(file->path); it != s.templates.end()) {
-        s.templates.emplace(std::string(path), it->second);
+    if (auto it = cache.find(file->path); it != cache.end()) {
+        cache.emplace(std::string(path), it->second);
         return it->second;
     }
-    const std::string key = file->path + Template::FILE_SUFFIX;
+    const std::string key = file->path + suffix;
     if (auto cycle = CycleThrough(key)) {
-        Missing(whyMissing, *cycle, "template '" + std::string(path) + "'");
+        Missing(whyMissing, *cycle, label);
         return nullptr;
     }
     ContentReport report;
-    std::shared_ptr<Template> loaded;
+    std::shared_ptr<T> loaded;
     {
         LoadingMark mark(key);
         const std::string_view text(reinterpret_cast<const char*>(file->bytes.data()), file->bytes.size());
-        loaded = Template::FromText(key, text, report, file->path);
+        loaded = build(key, text, report, file->path);
     }
     report.Log();
     if (!loaded) {
-        Missing(whyMissing, FirstError(report), "template '" + std::string(path) + "'");
+        Missing(whyMissing, FirstError(report), label);
         return nullptr;
     }
-    s.templates.emplace(file->path, loaded);
-    if (file->path != path) s.templates.emplace(std::string(path), loaded);
+    cache.emplace(file->path, loaded);
+    if (file->path != path) cache.emplace(std::string(path), loaded);
     return loaded;
+}
+
+}  // namespace
+
+std::shared_ptr<DataAsset> Resources::LoadDataAsset(std::string_view path, std::string* whyMissing) {
+    return LoadCached(S().dataAssets, path, DataAsset::FILE_SUFFIX, "data asset", whyMissing,
+                      [](const std::string& file, std::string_view text, ContentReport& report,
+                         const std::string& resourcePath) {
+                          return ContentLoader::LoadDataAsset(file, text, report, resourcePath,
+                                                              NameOfPath(resourcePath));
+                      });
+}
+
+std::shared_ptr<Template> Resources::LoadTemplate(std::string_view path, std::string* whyMissing) {
+    return LoadCached(S().templates, path, Template::FILE_SUFFIX, "template", whyMissing,
+                      [](const std::string& file, std::string_view text, ContentReport& report,
+                         const std::string& resourcePath) {
+                          return Template::FromText(file, text, report, resourcePath);
+                      });
 }
 
 void Resources::ReportWrongType(std::string_view path, std::type_index wanted) {
