@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/assets/ContentPath.h"
+#include "engine/assets/ResourcePath.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
@@ -194,7 +194,7 @@ std::unique_ptr<Object> ContentBuilder::BuildInstance(const json& entry, const s
     std::string templatePath;
     if (!path.is_string()) {
         Error(at, "expected a template path, found " + DescribeJson(path));
-    } else if (templatePath = path.get<std::string>(); !IsSafeContentPath(templatePath)) {
+    } else if (templatePath = path.get<std::string>(); !IsSafeResourcePath(templatePath)) {
         Error(at, "unsafe resource path '" + templatePath + "'");
     } else {
         std::string why;
@@ -461,7 +461,7 @@ void ContentBuilder::ReadValue(const ValueType& type, const json& v, void* slot,
             if (v.is_null()) return;
             if (!v.is_string()) return Error(pointer, Expected(type.kind, v));
             const std::string path = v.get<std::string>();
-            if (!IsSafeContentPath(path)) return Error(pointer, "unsafe resource path '" + path + "'");
+            if (!IsSafeResourcePath(path)) return Error(pointer, "unsafe resource path '" + path + "'");
             std::string why;
             std::shared_ptr<DataAsset> asset = Resources::LoadDataAsset(path, &why);
             if (!asset) {
@@ -481,7 +481,7 @@ void ContentBuilder::ReadValue(const ValueType& type, const json& v, void* slot,
             if (!v.is_string()) return Error(pointer, Expected(type.kind, v));
             const std::string path = v.get<std::string>();
             if (path.empty()) return;
-            if (!IsSafeContentPath(path)) return Error(pointer, "unsafe resource path '" + path + "'");
+            if (!IsSafeResourcePath(path)) return Error(pointer, "unsafe resource path '" + path + "'");
             type.asAssetRef(slot)->SetPath(path);
             const bool checkable = type.target == std::type_index(typeid(Template)) || Resources::HasKind(type.target);
             if (checkable && !Resources::Exists(type.target, path)) {

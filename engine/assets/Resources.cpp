@@ -4,7 +4,7 @@
 #include <map>
 
 #include "engine/assets/ContentLoader.h"
-#include "engine/assets/ContentPath.h"
+#include "engine/assets/ResourcePath.h"
 #include "engine/assets/ContentReport.h"
 #include "engine/assets/FolderProvider.h"
 #include "engine/assets/ObjectCloner.h"
@@ -117,7 +117,7 @@ void Resources::Unmount(int id) {
 
 std::optional<Resources::File> Resources::ReadFile(std::string_view path, std::string_view suffix,
                                                    std::string* whyMissing) {
-    if (!IsSafeContentPath(path)) {
+    if (!IsSafeResourcePath(path)) {
         Missing(whyMissing, "has an unsafe path (refused)", "'" + std::string(path) + "'");
         return std::nullopt;
     }
@@ -241,7 +241,7 @@ bool Resources::Exists(std::type_index kind, std::string_view path) {
     } else {
         suffix = DataAsset::FILE_SUFFIX;
     }
-    if (!IsSafeContentPath(path)) return false;
+    if (!IsSafeResourcePath(path)) return false;
     const std::string wanted = std::string(path) + suffix;
     const auto sources = Sources();
     for (const ResourceProvider* source : sources) {

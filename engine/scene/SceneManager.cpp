@@ -1,7 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include "engine/assets/ContentLoader.h"
-#include "engine/assets/ContentPath.h"
+#include "engine/assets/ResourcePath.h"
 #include "engine/assets/ContentReport.h"
 #include "engine/assets/FolderProvider.h"
 #include "engine/core/FrameLoop.h"
@@ -35,7 +35,7 @@ std::optional<std::string> SceneManager::ReadSceneFile(std::string_view name, st
                                                        ContentReport& report) {
     const std::string fileName = std::string(name) + FILE_SUFFIX;
     filePath = (S().folder / fileName).string();
-    if (name.find('/') != std::string_view::npos || !IsSafeContentPath(name)) {
+    if (name.find('/') != std::string_view::npos || !IsSafeResourcePath(name)) {
         report.Error(filePath, "", "'" + std::string(name) + "' is not a scene name");
         return std::nullopt;
     }

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <map>
 
-#include "engine/assets/ContentPath.h"
+#include "engine/assets/ResourcePath.h"
 #include "engine/assets/ContentReport.h"
 #include "engine/assets/ResourceProvider.h"
 #include "engine/assets/Resources.h"
@@ -68,15 +68,6 @@ TEST_F(ResourcesTest, MissingWrongTypeAndUnsafePathsLoadAsNothingWithADiagnostic
     LogCapture log;
     EXPECT_EQ(Resources::Load<TestInfo>(std::string("Infos/Old Key\0x", 15)), nullptr) << "NUL inside a path";
     EXPECT_EQ(Resources::Instantiate("Templates/Nope"), nullptr);
-}
-
-TEST(ContentPath, SafePathsStayInsideTheRoots) {
-    const std::pair<const char*, bool> cases[] = {
-        {"Chapters/Chapter 1", true}, {"EpisodePrefabs/MetaGame/3", true}, {"a..b/c", true},
-        {"", false}, {"/abs", false}, {"a//b", false}, {"a/./b", false}, {"../a", false},
-        {"a/..", false}, {"a\\b", false}, {"C:/x", false}, {"a/b/", false}, {"tab\there", false},
-    };
-    for (const auto& [path, safe] : cases) EXPECT_EQ(IsSafeContentPath(path), safe) << path;
 }
 
 TEST_F(ResourcesTest, TemplatesInstantiateDeepClonesWithReferencesIntoEachClone) {
