@@ -10,6 +10,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/GameVersion.h"
 
 namespace {
 
@@ -35,7 +36,10 @@ bool ParseOptions(int argc, char** argv, LaunchOptions& out) {
             if (!v || std::sscanf(v, "%dx%d", &out.width, &out.height) != 2 || out.width <= 0 || out.height <= 0)
                 return false;
         } else if (arg == "--help") {
-            std::puts("hog [--headless] [--frames N] [--window WxH]");
+            std::puts("hog [--headless] [--frames N] [--window WxH] [--version]");
+            std::exit(0);
+        } else if (arg == "--version") {
+            std::printf("Hidden Cases %s\n", hog::GameVersion());
             std::exit(0);
         } else {
             std::fprintf(stderr, "unknown option: %s (see --help)\n", argv[i]);

@@ -27,10 +27,11 @@ public:
 
     // --- Scenes
     static const std::string& SceneName() { return State().sceneName; }
-    // Replaces the active scene at the end of this frame (or at once when called between
-    // frames): objects that do not survive are disabled and destroyed; then every new object
-    // is created and enabled, the scene-loaded listeners run, and Start comes in the next start
-    // pass.
+    // Replaces the active scene in the next cleanup phase (the end of this frame, or of the next
+    // one when called between frames): objects that do not survive are disabled and destroyed;
+    // then every new object is created and enabled, the scene-loaded listeners run, and Start
+    // comes in the next start pass. ReplaceSceneNow does the same at once, for loads between
+    // frames.
     static void QueueSceneReplace(std::string name, std::vector<std::unique_ptr<Object>> roots);
     static void ReplaceSceneNow(std::string name, std::vector<std::unique_ptr<Object>> roots);
     using SceneLoadedListener = std::function<void(const std::string& sceneName)>;

@@ -1,0 +1,7 @@
+#include "game/GameVersion.h"
+
+namespace hog {
+
+const char* GameVersion() { return "0.1.0"; }
+
+}  // namespace hog
