@@ -113,6 +113,12 @@ void PointerDispatch::Run() {
         }
     }
     Collider2D* pressed = sPressed.Get();
+    // A press whose object was deactivated is over: it does not resume when the object returns.
+    // (A collider disabled during its own drag keeps the press, so its release still arrives.)
+    if (pressed && !pressed->GetObject()->IsActiveInHierarchy()) {
+        sPressed = nullptr;
+        return;
+    }
     if (!pressed || !Input::PointerHeld() || pressedThisFrame) return;
     const Vec2 position = Input::PointerPosition().XY();
     Send(pressed, Event::DRAG, MakePointer(position));

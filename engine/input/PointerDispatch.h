@@ -14,7 +14,8 @@ class Component;
 // (smaller distance wins), then later in the hierarchy. Every enabled component of that object
 // gets OnPointerDown; while the pointer stays held they get OnPointerDrag each later frame and
 // OnPointerExit when the pointer leaves the pressed collider; the release goes to them wherever
-// the pointer is. UI never blocks these events.
+// the pointer is. A press ends without a release when its object is deactivated. UI never blocks
+// these events.
 class PointerDispatch {
 public:
     // One input phase's worth of collider events (called by Input's hook).
