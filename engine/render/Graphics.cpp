@@ -55,6 +55,7 @@ void Graphics::RenderFrame(const Camera& camera) {
     sStats.drawables = int(list.Entries().size());
     sStats.geometryCalls = batch.GeometryCalls();
     sStats.quads = batch.Quads();
+    sStats.copies = batch.Copies();
 }
 
 bool Graphics::ReadPixels(Image& out) {

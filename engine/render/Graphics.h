@@ -15,6 +15,7 @@ struct FrameStats {
     int drawables = 0;      // drawables drawn
     int geometryCalls = 0;  // texture batches sent to the renderer
     int quads = 0;
+    int copies = 0;         // quads drawn as single copies (software renderer)
 };
 
 // The renderer the backend opened, and the frame drawn on it: clear to the main camera's
@@ -39,12 +40,17 @@ public:
     static bool SaveScreenshot(const std::string& path);
 
     static const FrameStats& LastFrameStats() { return sStats; }
+    // On the software renderer rectangles are drawn as copies (about three times faster than
+    // filling their triangles); off sends every quad through vertex arrays.
+    static bool CopiesOnSoftware() { return sCopiesOnSoftware; }
+    static void SetCopiesOnSoftware(bool on) { sCopiesOnSoftware = on; }
     static void SetLastFrameStats(const FrameStats& stats) { sStats = stats; }
 
 private:
     static inline SDL_Renderer* sRenderer = nullptr;
     static inline uint32_t sGeneration = 0;
     static inline FrameStats sStats{};
+    static inline bool sCopiesOnSoftware = true;
 };
 
 }  // namespace stage

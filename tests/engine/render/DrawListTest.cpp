@@ -99,6 +99,7 @@ TEST_F(DrawListTest, UnknownLayerDrawsAsDefaultWithOneDiagnostic) {
 
 TEST_F(DrawListTest, BatchesRunsOfOneTextureIntoOneGeometryCall) {
     ASSERT_TRUE(Backend::Start({BackendOptions::Kind::HEADLESS, 64, 64}));
+    Graphics::SetCopiesOnSoftware(false);
     const uint8_t red[4] = {255, 0, 0, 255};
     const uint8_t blue[4] = {0, 0, 255, 255};
     auto a = Sprite::FromTexture(MakeTexture(8, 8, red), 16);
@@ -123,6 +124,24 @@ TEST_F(DrawListTest, BatchesRunsOfOneTextureIntoOneGeometryCall) {
         for (Object* o : made) World::Destroy(o);
         StepFrames(1);
     }
+    Graphics::SetCopiesOnSoftware(true);
+}
+
+TEST_F(DrawListTest, SoftwareRendererDrawsRectanglesAsCopiesAndSkewedQuadsAsTriangles) {
+    ASSERT_TRUE(Backend::Start({BackendOptions::Kind::HEADLESS, 64, 64}));
+    const uint8_t red[4] = {255, 0, 0, 255};
+    auto a = Sprite::FromTexture(MakeTexture(8, 8, red), 16);
+    MakeCamera();
+    MakeSprite("plain", a, {0, 0, 0});
+    MakeSprite("turned", a, {1, 0, 0})->GetTransform().SetRotation(30);
+    // Turned inside an unevenly scaled parent: a skewed quad no copy can draw.
+    Object* stretched = Object::Create("Stretched");
+    stretched->GetTransform().SetLocalScale({3, 1, 1});
+    MakeSprite("skewed", a, {0, 1, 0}, "Default", 0, stretched)->GetTransform().SetLocalRotation(30);
+    StepFrames(1);
+    EXPECT_EQ(Graphics::LastFrameStats().quads, 3);
+    EXPECT_EQ(Graphics::LastFrameStats().copies, 2);
+    EXPECT_EQ(Graphics::LastFrameStats().geometryCalls, 1);
 }
 
 TEST_F(DrawListTest, RendererBoundsFollowPivotScaleRotationAndFlip) {

@@ -49,6 +49,31 @@ protected:
         Backend::Stop();
         return frame;
     }
+
+    // Spot checks that hold whatever the reference says: the background at a corner, the marker
+    // of the plain sprite at its top-left, the flipped one's at its top-right.
+    static void ExpectMarkersWhereTheyBelong(const Image& frame) {
+        uint8_t p[4];
+        frame.GetPixel(2, 2, p);
+        EXPECT_EQ(int(p[0]), 30);
+        EXPECT_EQ(int(p[2]), 40);
+        // "red" spans x 15..65, y 20..70 (rows from the top); its marker quarter is x 15..40, y 20..45.
+        frame.GetPixel(20, 25, p);
+        EXPECT_GT(p[0], 200);
+        EXPECT_GT(p[1], 30);
+        EXPECT_LT(p[1], 60);
+        EXPECT_LT(p[2], 10) << "yellow marker tinted by (1, 0.2, 0.2)";
+        frame.GetPixel(60, 25, p);
+        EXPECT_GT(p[0], 200);
+        EXPECT_GT(p[2], 40) << "white tinted by (1, 0.2, 0.2)";
+        // "flipped" spans x 95..145: the marker is on the right.
+        frame.GetPixel(140, 25, p);
+        EXPECT_GT(p[1], 200) << "marker yellow";
+        EXPECT_LT(p[2], 30);
+        frame.GetPixel(100, 25, p);
+        EXPECT_GT(p[2], 200) << "plain white";
+
+    }
 };
 
 TEST_F(ScreenshotTest, HeadlessFrameMatchesTheReferencePicture) {
@@ -56,27 +81,7 @@ TEST_F(ScreenshotTest, HeadlessFrameMatchesTheReferencePicture) {
     ASSERT_EQ(frame.Width(), 160);
     ASSERT_EQ(frame.Height(), 120);
 
-    // Spot checks that hold whatever the reference says: the marker of the plain sprite is at
-    // its top-left, the flipped one's at its top-right, and the background shows at a corner.
-    uint8_t p[4];
-    frame.GetPixel(2, 2, p);
-    EXPECT_EQ(int(p[0]), 30);
-    EXPECT_EQ(int(p[2]), 40);
-    // "red" spans x 15..65, y 20..70 (rows from the top); its marker quarter is x 15..40, y 20..45.
-    frame.GetPixel(20, 25, p);
-    EXPECT_GT(p[0], 200);
-    EXPECT_GT(p[1], 30);
-    EXPECT_LT(p[1], 60);
-    EXPECT_LT(p[2], 10) << "yellow marker tinted by (1, 0.2, 0.2)";
-    frame.GetPixel(60, 25, p);
-    EXPECT_GT(p[0], 200);
-    EXPECT_GT(p[2], 40) << "white tinted by (1, 0.2, 0.2)";
-    // "flipped" spans x 95..145: the marker is on the right.
-    frame.GetPixel(140, 25, p);
-    EXPECT_GT(p[1], 200) << "marker yellow";
-    EXPECT_LT(p[2], 30);
-    frame.GetPixel(100, 25, p);
-    EXPECT_GT(p[2], 200) << "plain white";
+    ExpectMarkersWhereTheyBelong(frame);
 
     const std::string reference = ReferencePath();
     // HOG_UPDATE_REFERENCES=1 writes a new reference (look at it before committing it).
@@ -88,6 +93,19 @@ TEST_F(ScreenshotTest, HeadlessFrameMatchesTheReferencePicture) {
     ASSERT_TRUE(Image::LoadPng(reference, expected, &error)) << error;
     const Image::Difference d = Image::Compare(frame, expected, 3);
     EXPECT_EQ(d.pixelsOverTolerance, 0) << "largest channel difference " << d.maxChannelDelta;
+}
+
+TEST_F(ScreenshotTest, CopiesAndTrianglesDrawTheSamePicture) {
+    const Image copies = RenderScene();
+    FrameLoop::ResetForTests();
+    Input::Install();
+    Graphics::SetCopiesOnSoftware(false);
+    const Image triangles = RenderScene();
+    Graphics::SetCopiesOnSoftware(true);
+    ExpectMarkersWhereTheyBelong(triangles);
+    // Edge pixels round differently (most along the turned square); the rest must agree.
+    const Image::Difference d = Image::Compare(copies, triangles, 8);
+    EXPECT_LT(d.pixelsOverTolerance, 160 * 120 / 20) << "largest channel difference " << d.maxChannelDelta;
 }
 
 TEST_F(ScreenshotTest, SameFrameGivesTheSameBytesEveryRun) {
