@@ -1,0 +1,23 @@
+#include "engine/physics/CircleCollider2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace stage {
+
+void CircleCollider2D::SetRadius(float radius) { _radius = std::fabs(radius); }
+
+Collider2D::WorldShape CircleCollider2D::GetWorldShape() const {
+    const Transform& t = GetTransform();
+    const Vec3 scale = t.GetLossyScale();
+    WorldShape shape;
+    shape.isCircle = true;
+    shape.center = t.TransformPoint({_offset.x, _offset.y, 0}).XY();
+    shape.radius = _radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+    return shape;
+}
+
+}  // namespace stage

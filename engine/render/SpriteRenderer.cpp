@@ -1,0 +1,82 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawBatch.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+namespace stage {
+
+void SpriteRenderer::SetSortingLayerName(std::string_view name) {
+    _layerName = std::string(name);
+    _layerVersion = 0;
+}
+
+int SpriteRenderer::GetSortingLayerOrder() const {
+    if (_layerVersion != SortingLayers::Version()) {
+        _layerOrder = SortingLayers::Order(_layerName);
+        _layerVersion = SortingLayers::Version();
+    }
+    return _layerOrder;
+}
+
+bool SpriteRenderer::IsVisible() const { return IsActiveAndEnabled() && _sprite && _color.a > 0; }
+
+float SpriteRenderer::GetCameraDistance(const Camera& camera) const {
+    return GetTransform().GetPosition().z - camera.GetTransform().GetPosition().z;
+}
+
+void SpriteRenderer::WorldCorners(Vec3 out[4]) const {
+    const Bounds local = _sprite->GetBounds();
+    float x0 = local.Min().x, x1 = local.Max().x, y0 = local.Min().y, y1 = local.Max().y;
+    // Mirrored corners keep their texture coordinates, so the picture mirrors about the pivot.
+    if (_flipX) {
+        x0 = -x0;
+        x1 = -x1;
+    }
+    if (_flipY) {
+        y0 = -y0;
+        y1 = -y1;
+    }
+    const Transform& t = GetTransform();
+    out[0] = t.TransformPoint({x0, y0, 0});
+    out[1] = t.TransformPoint({x1, y0, 0});
+    out[2] = t.TransformPoint({x1, y1, 0});
+    out[3] = t.TransformPoint({x0, y1, 0});
+}
+
+Bounds SpriteRenderer::GetBounds() const {
+    const Vec3 position = GetTransform().GetPosition();
+    if (!_sprite) return Bounds(position, Vec3::Zero());
+    Vec3 c[4];
+    WorldCorners(c);
+    Vec3 lo = c[0], hi = c[0];
+    for (const Vec3& p : c) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), position.z};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), position.z};
+    }
+    return Bounds::FromMinMax(lo, hi);
+}
+
+void SpriteRenderer::Draw(DrawBatch& batch, const Camera& camera) {
+    if (!_sprite || !_sprite->GetTexturePtr()) return;
+    Vec3 world[4];
+    WorldCorners(world);
+    Vec2 screen[4];
+    for (int i = 0; i < 4; ++i) screen[i] = camera.WorldToScreen(world[i]).XY();
+
+    const Texture& texture = *_sprite->GetTexturePtr();
+    const Rect r = _sprite->GetRect();
+    const float u0 = r.x / float(texture.Width()), u1 = (r.x + r.width) / float(texture.Width());
+    // Texture rows run from the top: the sprite's lower edge is the rect's larger y.
+    const float vTop = r.y / float(texture.Height()), vBottom = (r.y + r.height) / float(texture.Height());
+    const Vec2 uvs[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+    batch.AddQuad(_sprite->GetTexturePtr(), screen, uvs, _color);
+}
+
+}  // namespace stage

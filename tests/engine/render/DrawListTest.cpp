@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Graphics.h"
+
+using namespace stage;
+using stage::testing::RenderFixture;
+
+namespace {
+
+std::vector<std::string> Names(const DrawList& list) {
+    std::vector<std::string> names;
+    for (const DrawList::Entry& e : list.Entries()) {
+        names.push_back(dynamic_cast<Component*>(e.drawable)->GetObject()->GetName());
+    }
+    return names;
+}
+
+}  // namespace
+
+class DrawListTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        const uint8_t white[4] = {255, 255, 255, 255};
+        sprite = Sprite::FromTexture(MakeTexture(10, 10, white));
+    }
+    std::shared_ptr<Sprite> sprite;
+};
+
+TEST_F(DrawListTest, SortsByLayerThenOrderThenFarthestFirstKeepingHierarchyOrder) {
+    Camera* camera = MakeCamera();
+    struct Case {
+        const char* name;
+        const char* layer;
+        int order;
+        float z;
+    };
+    // Made in this order; the expected drawing order is below.
+    const Case cases[] = {
+        {"ui", "UI", -5, 0},
+        {"near", "Default", 3, -2},
+        {"far", "Default", 3, 4},
+        {"tieA", "Default", 3, 1},
+        {"tieB", "Default", 3, 1},
+        {"low", "Default", -1, -9},
+        {"tool", "canvas", 10, 0},
+        {"piece", "miniGame", 0, 0},
+        {"drag", "miniGameDragElement", 0, 0},
+    };
+    for (const Case& c : cases) MakeSprite(c.name, sprite, {0, 0, c.z}, c.layer, c.order);
+
+    DrawList list;
+    list.Collect(*camera);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"low", "far", "tieA", "tieB", "near", "tool", "piece", "drag", "ui"}));
+}
+
+TEST_F(DrawListTest, LeavesOutHiddenDisabledInactiveAndClippedRenderers) {
+    Camera* camera = MakeCamera();
+    MakeSprite("shown", sprite, {0, 0, 0});
+    MakeSprite("disabled", sprite, {0, 0, 0})->SetEnabled(false);
+    MakeSprite("inactive", sprite, {0, 0, 0})->GetObject()->SetActive(false);
+    MakeSprite("transparent", sprite, {0, 0, 0})->SetAlpha(0);
+    MakeSprite("empty", nullptr, {0, 0, 0});
+    MakeSprite("behind", sprite, {0, 0, -20});
+    MakeSprite("collect particle", sprite, {0, 0, 90});
+    Object* parent = Object::Create("Hidden parent");
+    MakeSprite("child", sprite, {0, 0, 0}, "Default", 0, parent);
+    parent->SetActive(false);
+
+    DrawList list;
+    list.Collect(*camera);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"collect particle", "shown"})) << "farther first";
+}
+
+TEST_F(DrawListTest, UnknownLayerDrawsAsDefaultWithOneDiagnostic) {
+    LogCapture log;
+    Camera* camera = MakeCamera();
+    MakeSprite("canvas", sprite, {0, 0, 0}, "canvas", 0);
+    MakeSprite("typo", sprite, {0, 0, 0}, "Defualt", 5);
+    MakeSprite("default", sprite, {0, 0, 0}, "Default", 4);
+    DrawList list;
+    list.Collect(*camera);
+    list.Collect(*camera);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"default", "typo", "canvas"}));
+    int lines = 0;
+    for (const std::string& line : log.Lines()) lines += line.find("Defualt") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+
+    // Content declaring the layer later puts it where it declares it.
+    SortingLayers::Declare({"Background", "Defualt", "Default", "canvas"});
+    list.Collect(*camera);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"typo", "default", "canvas"}));
+    EXPECT_EQ(SortingLayers::Order("Background"), 0);
+}
+
+TEST_F(DrawListTest, BatchesRunsOfOneTextureIntoOneGeometryCall) {
+    ASSERT_TRUE(Backend::Start({BackendOptions::Kind::HEADLESS, 64, 64}));
+    Graphics::SetCopiesOnSoftware(false);
+    const uint8_t red[4] = {255, 0, 0, 255};
+    const uint8_t blue[4] = {0, 0, 255, 255};
+    auto a = Sprite::FromTexture(MakeTexture(8, 8, red), 16);
+    auto b = Sprite::FromTexture(MakeTexture(8, 8, blue), 16);
+    MakeCamera();
+    struct Case {
+        std::vector<int> orderOfA, orderOfB;
+        int calls;
+    };
+    const Case cases[] = {
+        {{0, 1, 2}, {3, 4}, 2},     // all of A, then all of B
+        {{0, 2, 4}, {1, 3}, 5},     // interleaved by order: every change of texture is a new call
+        {{0, 0, 0}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<Object*> made;
+        for (int order : c.orderOfA) made.push_back(MakeSprite("a", a, {0, 0, 0}, "Default", order)->GetObject());
+        for (int order : c.orderOfB) made.push_back(MakeSprite("b", b, {0, 0, 0}, "Default", order)->GetObject());
+        StepFrames(1);
+        EXPECT_EQ(Graphics::LastFrameStats().geometryCalls, c.calls);
+        EXPECT_EQ(Graphics::LastFrameStats().quads, int(c.orderOfA.size() + c.orderOfB.size()));
+        for (Object* o : made) World::Destroy(o);
+        StepFrames(1);
+    }
+    Graphics::SetCopiesOnSoftware(true);
+}
+
+TEST_F(DrawListTest, SoftwareRendererDrawsRectanglesAsCopiesAndSkewedQuadsAsTriangles) {
+    ASSERT_TRUE(Backend::Start({BackendOptions::Kind::HEADLESS, 64, 64}));
+    const uint8_t red[4] = {255, 0, 0, 255};
+    auto a = Sprite::FromTexture(MakeTexture(8, 8, red), 16);
+    MakeCamera();
+    MakeSprite("plain", a, {0, 0, 0});
+    MakeSprite("turned", a, {1, 0, 0})->GetTransform().SetRotation(30);
+    // Turned inside an unevenly scaled parent: a skewed quad no copy can draw.
+    Object* stretched = Object::Create("Stretched");
+    stretched->GetTransform().SetLocalScale({3, 1, 1});
+    MakeSprite("skewed", a, {0, 1, 0}, "Default", 0, stretched)->GetTransform().SetLocalRotation(30);
+    StepFrames(1);
+    EXPECT_EQ(Graphics::LastFrameStats().quads, 3);
+    EXPECT_EQ(Graphics::LastFrameStats().copies, 2);
+    EXPECT_EQ(Graphics::LastFrameStats().geometryCalls, 1);
+}
+
+TEST_F(DrawListTest, RendererBoundsFollowPivotScaleRotationAndFlip) {
+    const uint8_t white[4] = {255, 255, 255, 255};
+    // 200 × 100 pixels at 100 per unit: 2 × 1 units, pivot at the lower-left corner.
+    auto wide = std::make_shared<Sprite>(MakeTexture(200, 100, white), Rect{0, 0, 200, 100}, Vec2{0, 0}, 100);
+    EXPECT_EQ(wide->GetSize(), Vec2(2, 1));
+    SpriteRenderer* r = MakeSprite("wide", wide, {1, 1, 3});
+    struct Case {
+        Vec3 scale;
+        float rotation;
+        bool flipX;
+        Vec3 min, max;
+    };
+    const Case cases[] = {
+        {{1, 1, 1}, 0, false, {1, 1, 3}, {3, 2, 3}},
+        {{2, 2, 1}, 0, false, {1, 1, 3}, {5, 3, 3}},
+        {{1, 1, 1}, 90, false, {0, 1, 3}, {1, 3, 3}},
+        {{1, 1, 1}, 0, true, {-1, 1, 3}, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        r->GetTransform().SetLocalScale(c.scale);
+        r->GetTransform().SetRotation(c.rotation);
+        r->SetFlipX(c.flipX);
+        const Bounds b = r->GetBounds();
+        EXPECT_EQ(b.Min(), c.min) << c.rotation << " " << c.flipX;
+        EXPECT_EQ(b.Max(), c.max) << c.rotation << " " << c.flipX;
+        EXPECT_FLOAT_EQ(b.Size().z, 0);
+    }
+}
