@@ -114,7 +114,8 @@ void ParticleSystem::Simulate(float seconds) {
                 if (b.time > before && b.time <= _time) Emit(b.count);
             }
             _emitCarry += rateOverTime * part;
-            const int whole = int(std::floor(_emitCarry));
+            // Sums of frame times fall a hair short of whole particles.
+            const int whole = int(std::floor(_emitCarry + 1e-4f));
             _emitCarry -= float(whole);
             Emit(whole);
             if (_time >= duration) {
