@@ -22,7 +22,9 @@ cmake --build "$BUILD" -j"$(nproc)" --target "${TARGETS[@]/#/fuzz_}"
 # Seeds: small valid packed files and manifests, so the fuzzer starts past the zip directory.
 CORPUS="$BUILD/corpus"
 rm -rf "$CORPUS"
-mkdir -p "$CORPUS/PackedFileFuzz" "$CORPUS/PackedManifestFuzz" "$BUILD/findings"
+mkdir -p "$CORPUS/PackedFileFuzz" "$CORPUS/PackedManifestFuzz" "$CORPUS/ContentLoaderFuzz" "$BUILD/findings"
+# The content fixtures of the tests seed the content loader's run.
+find "$ROOT/tests/data/content" -name '*.json' -exec cp {} "$CORPUS/ContentLoaderFuzz/" \; 2>/dev/null || true
 python3 - "$CORPUS" <<'PY'
 import hashlib, io, json, sys, zipfile
 corpus = sys.argv[1]

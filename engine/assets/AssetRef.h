@@ -16,12 +16,15 @@ public:
     void SetPath(std::string path) {
         _path = std::move(path);
         _loaded.reset();
+        _tried = false;
     }
     bool IsSet() const { return !_path.empty(); }
 
 protected:
     std::string _path;
     mutable std::shared_ptr<void> _loaded;
+    // A path that did not load is not tried again every frame (one diagnostic, not thousands).
+    mutable bool _tried = false;
 };
 
 // A typed asset reference: AssetRef<Template>, AssetRef<Sprite>... Get loads through
@@ -33,6 +36,12 @@ public:
     using AssetRefBase::AssetRefBase;
 
     std::shared_ptr<T> Get() const;
+    // An asset made in code rather than named by path (kept as it is; the path is cleared).
+    void Set(std::shared_ptr<T> asset) {
+        _path.clear();
+        _loaded = std::move(asset);
+        _tried = true;
+    }
 };
 
 }  // namespace stage
@@ -41,7 +50,9 @@ public:
 
 template <class T>
 std::shared_ptr<T> stage::AssetRef<T>::Get() const {
-    if (_path.empty()) return nullptr;
-    if (!_loaded) _loaded = Resources::Load<T>(_path);
+    if (_loaded) return std::static_pointer_cast<T>(_loaded);
+    if (_path.empty() || _tried) return nullptr;
+    _tried = true;
+    _loaded = Resources::Load<T>(_path);
     return std::static_pointer_cast<T>(_loaded);
 }

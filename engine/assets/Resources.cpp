@@ -19,6 +19,8 @@ namespace {
 struct Kind {
     std::string suffix;
     Resources::KindLoader loader;
+    Resources::KindResolver resolve;  // set for kinds that are not one file each
+    Resources::KindExists exists;
 };
 
 struct State {
@@ -207,7 +209,11 @@ void Resources::ReportWrongType(std::string_view path, std::type_index wanted) {
 // ---------------------------------------------------------------- other kinds
 
 void Resources::RegisterKind(std::type_index kind, std::string suffix, KindLoader loader) {
-    S().kinds[kind] = Kind{std::move(suffix), std::move(loader)};
+    S().kinds[kind] = Kind{std::move(suffix), std::move(loader), nullptr, nullptr};
+}
+
+void Resources::RegisterKindResolver(std::type_index kind, KindResolver resolve, KindExists exists) {
+    S().kinds[kind] = Kind{{}, nullptr, std::move(resolve), std::move(exists)};
 }
 
 bool Resources::HasKind(std::type_index kind) { return S().kinds.count(kind) > 0; }
@@ -221,6 +227,19 @@ std::shared_ptr<void> Resources::LoadKind(std::type_index kind, std::string_view
     }
     const auto cacheKey = std::make_pair(kind, std::string(path));
     if (auto it = s.others.find(cacheKey); it != s.others.end()) return it->second;
+    if (k->second.resolve) {
+        if (!IsSafeResourcePath(path)) {
+            Log::Write("RESOURCES", "refused the unsafe path '" + std::string(path) + "'");
+            return nullptr;
+        }
+        std::shared_ptr<void> resolved = k->second.resolve(std::string(path));
+        if (!resolved) {
+            Log::Write("RESOURCES", TypeRegistry::NameOf(kind) + " '" + std::string(path) + "' does not exist; it loads as nothing");
+            return nullptr;
+        }
+        s.others.emplace(cacheKey, resolved);
+        return resolved;
+    }
     std::optional<File> file = ReadFile(path, k->second.suffix);
     if (!file) return nullptr;
     std::shared_ptr<void> loaded = k->second.loader(file->bytes, file->path);
@@ -237,6 +256,7 @@ bool Resources::Exists(std::type_index kind, std::string_view path) {
     if (kind == std::type_index(typeid(Template))) {
         suffix = Template::FILE_SUFFIX;
     } else if (auto k = S().kinds.find(kind); k != S().kinds.end()) {
+        if (k->second.exists) return IsSafeResourcePath(path) && k->second.exists(std::string(path));
         suffix = k->second.suffix;
     } else {
         suffix = DataAsset::FILE_SUFFIX;

@@ -46,6 +46,12 @@ public:
     using KindLoader =
         std::function<std::shared_ptr<void>(const std::vector<uint8_t>& bytes, const std::string& resourcePath)>;
     static void RegisterKind(std::type_index kind, std::string suffix, KindLoader loader);
+    // A kind whose resources are not one file each (sprites cut from atlas pages, clips in more
+    // than one format): the resolver finds and loads one by path; `exists` answers without
+    // loading. Results are cached like other kinds.
+    using KindResolver = std::function<std::shared_ptr<void>(const std::string& resourcePath)>;
+    using KindExists = std::function<bool(const std::string& resourcePath)>;
+    static void RegisterKindResolver(std::type_index kind, KindResolver resolve, KindExists exists);
     static bool HasKind(std::type_index kind);
     static std::shared_ptr<void> LoadKind(std::type_index kind, std::string_view path);
     // Whether a resource of the kind exists, without loading it.

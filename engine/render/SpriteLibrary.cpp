@@ -1,0 +1,171 @@
+#include "engine/render/SpriteLibrary.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <typeindex>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/Texture.h"
+
+namespace stage {
+
+namespace {
+
+struct LibraryState {
+    SpriteLibrary::Set set = SpriteLibrary::Set::FULL;
+    bool indexed = false;
+    std::map<std::string, std::string> framePage;  // frame name -> page table path (no suffix)
+    std::map<std::string, std::shared_ptr<SpriteAtlas>> pages;
+};
+
+LibraryState& L() {
+    static LibraryState* state = new LibraryState;
+    return *state;
+}
+
+std::string SetFolder() { return L().set == SpriteLibrary::Set::FULL ? "atlases/full/" : "atlases/half/"; }
+
+// Reads a resource quietly: a missing one is the caller's to report.
+std::optional<Resources::File> ReadQuietly(const std::string& path, const char* suffix) {
+    std::string why;
+    return Resources::ReadFile(path, suffix, &why);
+}
+
+std::optional<nlohmann::json> ReadJson(const std::string& path) {
+    auto file = ReadQuietly(path, ".json");
+    if (!file) return std::nullopt;
+    auto json = nlohmann::json::parse(file->bytes.begin(), file->bytes.end(), nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        Log::Write("SPRITES", "'" + path + ".json' is not a readable table");
+        return std::nullopt;
+    }
+    return json;
+}
+
+std::string WithoutJson(const std::string& name) {
+    return name.size() > 5 && name.ends_with(".json") ? name.substr(0, name.size() - 5) : name;
+}
+
+void BuildIndex() {
+    LibraryState& l = L();
+    if (l.indexed) return;
+    l.indexed = true;
+    const std::string folder = SetFolder();
+    auto set = ReadJson(folder + "atlases");
+    if (!set) return;  // no pipeline output: only plain PNG sprites resolve
+    const auto atlases = set->find("atlases");
+    if (atlases == set->end() || !atlases->is_array()) return;
+    for (const auto& atlasName : *atlases) {
+        if (!atlasName.is_string()) continue;
+        auto atlas = ReadJson(folder + WithoutJson(atlasName.get<std::string>()));
+        if (!atlas) continue;
+        const auto pages = atlas->find("pages");
+        if (pages == atlas->end() || !pages->is_array()) continue;
+        for (const auto& pageName : *pages) {
+            if (!pageName.is_string()) continue;
+            const std::string pagePath = folder + WithoutJson(pageName.get<std::string>());
+            auto page = ReadJson(pagePath);
+            if (!page) continue;
+            const auto frames = page->find("frames");
+            if (frames == page->end() || !frames->is_object()) continue;
+            for (const auto& [frame, value] : frames->items()) l.framePage.emplace(frame, pagePath);
+        }
+    }
+}
+
+std::shared_ptr<SpriteAtlas> Page(const std::string& pagePath) {
+    LibraryState& l = L();
+    if (auto it = l.pages.find(pagePath); it != l.pages.end()) return it->second;
+    std::shared_ptr<SpriteAtlas> atlas;
+    auto table = ReadQuietly(pagePath, ".json");
+    if (table) {
+        const std::string text(table->bytes.begin(), table->bytes.end());
+        const auto json = nlohmann::json::parse(text, nullptr, false);
+        const std::string textureName = json.is_object() ? json.value("texture", std::string()) : std::string();
+        const std::string folder = pagePath.substr(0, pagePath.rfind('/') + 1);
+        const std::string texturePath =
+            folder + (textureName.ends_with(".png") ? textureName.substr(0, textureName.size() - 4) : textureName);
+        Image image;
+        std::string error;
+        auto png = textureName.empty() ? std::nullopt : ReadQuietly(texturePath, ".png");
+        if (png && Image::DecodePng(png->bytes, image, &error)) {
+            atlas = SpriteAtlas::Parse(text, Texture::FromImage(image, texturePath), pagePath);
+        } else {
+            Log::Write("SPRITES", "atlas page '" + pagePath + "' has no readable picture " + error);
+        }
+    }
+    l.pages[pagePath] = atlas;  // a broken page is remembered, not retried every frame
+    return atlas;
+}
+
+std::shared_ptr<Sprite> WholePicture(const std::string& path) {
+    auto png = ReadQuietly(path, ".png");
+    if (!png) return nullptr;
+    Image image;
+    std::string error;
+    if (!Image::DecodePng(png->bytes, image, &error)) {
+        Log::Write("SPRITES", "'" + path + ".png' is not a readable picture: " + error);
+        return nullptr;
+    }
+    auto texture = Texture::FromImage(image, path);
+    return texture ? Sprite::FromTexture(texture) : nullptr;
+}
+
+// Content names sprites by path; the resource layer asks this library for them.
+const bool sRegistered = [] {
+    Resources::RegisterKind(typeid(Image), ".png", [](const std::vector<uint8_t>& bytes, const std::string&) {
+        auto image = std::make_shared<Image>();
+        return Image::DecodePng(bytes, *image) ? std::static_pointer_cast<void>(image) : nullptr;
+    });
+    Resources::RegisterKindResolver(
+        typeid(Sprite), [](const std::string& path) { return std::static_pointer_cast<void>(SpriteLibrary::Find(path)); },
+        [](const std::string& path) { return SpriteLibrary::Exists(path); });
+    return true;
+}();
+
+}  // namespace
+
+void SpriteLibrary::UseSet(Set set) {
+    if (set == L().set) return;
+    Reset();
+    L().set = set;
+}
+
+SpriteLibrary::Set SpriteLibrary::CurrentSet() { return L().set; }
+
+std::shared_ptr<Sprite> SpriteLibrary::Find(const std::string& path) {
+    (void)sRegistered;
+    BuildIndex();
+    LibraryState& l = L();
+    if (auto it = l.framePage.find(path); it != l.framePage.end()) {
+        auto atlas = Page(it->second);
+        if (auto sprite = atlas ? atlas->Find(path) : nullptr) return sprite;
+    }
+    return WholePicture(path);
+}
+
+bool SpriteLibrary::Exists(const std::string& path) {
+    BuildIndex();
+    return L().framePage.count(path) > 0 || Resources::Exists(typeid(Image), path);
+}
+
+std::vector<std::string> SpriteLibrary::FrameNames() {
+    BuildIndex();
+    std::vector<std::string> names;
+    for (const auto& [name, page] : L().framePage) names.push_back(name);
+    return names;
+}
+
+void SpriteLibrary::Reset() {
+    LibraryState& l = L();
+    l.indexed = false;
+    l.framePage.clear();
+    l.pages.clear();
+}
+
+}  // namespace stage
