@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +13,8 @@ namespace stage {
 
 void AudioSource::Play() {
     _position = 0;
-    _playing = clip != nullptr && clip->FrameCount() > 0;
+    const auto sound = clip.Get();
+    _playing = sound && sound->FrameCount() > 0;
 }
 
 void AudioSource::Stop() {
@@ -20,7 +23,7 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> c) {
-    clip = std::move(c);
+    clip.Set(std::move(c));
     _playing = false;
     _position = 0;
 }
@@ -31,7 +34,8 @@ void AudioSource::SetVolume(float v) {
 }
 
 void AudioSource::SetTime(float seconds) {
-    const float length = clip ? clip->Length() : 0.0f;
+    const auto sound = clip.Get();
+    const float length = sound ? sound->Length() : 0.0f;
     _position = (seconds >= 0 && seconds < length) ? double(seconds) : 0.0;
 }
 
@@ -57,13 +61,14 @@ void AudioSource::LateUpdate() {
         volume = Mathf::MoveTowards(volume, _fadeTarget, _fadeSpeed * Time::UnscaledDeltaTime());
         if (volume == _fadeTarget) _fadeSpeed = 0;
     }
-    if (!_playing || !clip) return;
+    const auto sound = clip.Get();
+    if (!_playing || !sound) return;
     const int frames = AudioMixer::FramesThisFrame();
     if (frames <= 0) return;
     const double step = 1.0 / AudioMixer::kOutputRate;
-    if (AudioMixer::IsMixing()) MixInto(AudioMixer::FrameBuffer(), step);
+    if (AudioMixer::IsMixing()) MixInto(*sound, AudioMixer::FrameBuffer(), step);
     _position += frames * step;
-    const double length = clip->Length();
+    const double length = sound->Length();
     // Sums of frame steps fall a hair short of the exact length.
     if (_position >= length - 1e-7) {
         if (loop && length > 0) {
@@ -74,10 +79,10 @@ void AudioSource::LateUpdate() {
     }
 }
 
-void AudioSource::MixInto(std::span<float> out, double step) {
-    const double rate = clip->SampleRate();
-    const size_t total = clip->FrameCount();
-    const double length = clip->Length();
+void AudioSource::MixInto(const AudioClip& sound, std::span<float> out, double step) {
+    const double rate = sound.SampleRate();
+    const size_t total = sound.FrameCount();
+    const double length = sound.Length();
     for (size_t i = 0; i + 1 < out.size(); i += 2) {
         double t = _position + double(i / 2) * step;
         if (t >= length) {
@@ -88,9 +93,21 @@ void AudioSource::MixInto(std::span<float> out, double step) {
         const size_t a = size_t(exact);
         const size_t b = loop ? (a + 1) % total : a + 1;
         const float f = float(exact - double(a));
-        out[i] += volume * (clip->Left(a) + (clip->Left(b) - clip->Left(a)) * f);
-        out[i + 1] += volume * (clip->Right(a) + (clip->Right(b) - clip->Right(a)) * f);
+        out[i] += volume * (sound.Left(a) + (sound.Left(b) - sound.Left(a)) * f);
+        out[i + 1] += volume * (sound.Right(a) + (sound.Right(b) - sound.Right(a)) * f);
     }
 }
 
+
+void AudioSource::Describe(Schema<AudioSource>& s) {
+    s.Field("clip", &AudioSource::clip);
+    s.Field("volume", &AudioSource::volume);
+    s.Field("loop", &AudioSource::loop);
+    s.Field("playOnEnable", &AudioSource::playOnEnable);
+    s.Method("Play", &AudioSource::Play);
+    s.Method("Stop", &AudioSource::Stop);
+}
+
 }  // namespace stage
+
+STAGE_REGISTER_TYPE(stage::AudioSource, "AudioSource")

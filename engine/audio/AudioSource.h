@@ -1,20 +1,25 @@
 #pragma once
 #include <memory>
 
+#include "engine/assets/AssetRef.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 
 namespace stage {
 
+template <class T>
+class Schema;
+
 // Plays one clip at a time on its object: from the start, looping or once, with a volume that
 // can fade. Deactivating the object stops it.
 class AudioSource : public Component {
 public:
+    static void Describe(Schema<AudioSource>& s);
     void Play();
     void Stop();
     bool IsPlaying() const { return _playing; }
 
-    const std::shared_ptr<AudioClip>& GetClip() const { return clip; }
+    std::shared_ptr<AudioClip> GetClip() const { return clip.Get(); }
     void SetClip(std::shared_ptr<AudioClip> c);
     float GetVolume() const { return volume; }
     void SetVolume(float v);
@@ -27,7 +32,7 @@ public:
     void FadeVolume(float target, float seconds);
 
     // Configuration
-    std::shared_ptr<AudioClip> clip;
+    AssetRef<AudioClip> clip;
     float volume = 1;
     bool loop = false;
     bool playOnEnable = false;
@@ -38,7 +43,7 @@ protected:
     void LateUpdate() override;
 
 private:
-    void MixInto(std::span<float> out, double step);
+    void MixInto(const AudioClip& sound, std::span<float> out, double step);
 
     bool _playing = false;
     double _position = 0;  // seconds into the clip

@@ -1,5 +1,7 @@
 #include "engine/fx/ParticleSystem.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,7 +19,7 @@
 namespace stage {
 
 void ParticleSystem::Play() {
-    const uint32_t seed = randomSeed != 0 ? randomSeed : uint32_t(Random::Range(1, 0x7fffffff));
+    const uint32_t seed = randomSeed != 0 ? uint32_t(randomSeed) : uint32_t(Random::Range(1, 0x7fffffff));
     _random.seed(seed);
     _playing = true;
     _emitting = true;
@@ -26,8 +28,8 @@ void ParticleSystem::Play() {
     _delayLeft = std::max(0.0f, startDelay);
     // Bursts at time 0 go off at once, as the effect is shown.
     if (_delayLeft == 0) {
-        for (const Burst& b : bursts) {
-            if (b.time <= 0) Emit(b.count);
+        for (const Vec2& b : bursts) {
+            if (b.x <= 0) Emit(int(b.y));
         }
     }
 }
@@ -98,8 +100,8 @@ void ParticleSystem::Simulate(float seconds) {
             _delayLeft -= used;
             step -= used;
             if (_delayLeft <= 0) {
-                for (const Burst& b : bursts) {
-                    if (b.time <= 0) Emit(b.count);
+                for (const Vec2& b : bursts) {
+                    if (b.x <= 0) Emit(int(b.y));
                 }
             }
         }
@@ -110,8 +112,8 @@ void ParticleSystem::Simulate(float seconds) {
             const float before = _time;
             _time += part;
             step -= part;
-            for (const Burst& b : bursts) {
-                if (b.time > before && b.time <= _time) Emit(b.count);
+            for (const Vec2& b : bursts) {
+                if (b.x > before && b.x <= _time) Emit(int(b.y));
             }
             _emitCarry += rateOverTime * part;
             // Sums of frame times fall a hair short of whole particles.
@@ -121,8 +123,8 @@ void ParticleSystem::Simulate(float seconds) {
             if (_time >= duration) {
                 if (looping && duration > 0) {
                     _time -= duration;
-                    for (const Burst& b : bursts) {
-                        if (b.time <= 0) Emit(b.count);
+                    for (const Vec2& b : bursts) {
+                        if (b.x <= 0) Emit(int(b.y));
                     }
                 } else {
                     _emitting = false;
@@ -146,26 +148,26 @@ void ParticleSystem::SetSimulationSpeedInChildren(Object& root, float speed) {
     for (ParticleSystem* p : root.GetComponentsInChildren<ParticleSystem>(true)) p->simulationSpeed = speed;
 }
 
+namespace {
+
+// The value at t (0..1) of keys spread evenly over 0..1.
+template <class T, class Mix>
+T Evenly(const std::vector<T>& keys, float t, T none, const Mix& mix) {
+    if (keys.empty()) return none;
+    if (keys.size() == 1) return keys.front();
+    const float scaled = Mathf::Clamp01(t) * float(keys.size() - 1);
+    const size_t i = std::min(keys.size() - 2, size_t(scaled));
+    return mix(keys[i], keys[i + 1], scaled - float(i));
+}
+
+}  // namespace
+
 Color ParticleSystem::ColorAt(float t) const {
-    if (colorOverLifetime.empty()) return Color::White();
-    if (t <= colorOverLifetime.front().time) return colorOverLifetime.front().color;
-    for (size_t i = 0; i + 1 < colorOverLifetime.size(); ++i) {
-        const ColorKey& a = colorOverLifetime[i];
-        const ColorKey& b = colorOverLifetime[i + 1];
-        if (t <= b.time) return Color::Lerp(a.color, b.color, b.time > a.time ? (t - a.time) / (b.time - a.time) : 1.0f);
-    }
-    return colorOverLifetime.back().color;
+    return Evenly(colorOverLifetime, t, Color::White(), [](Color a, Color b, float f) { return Color::Lerp(a, b, f); });
 }
 
 float ParticleSystem::SizeAt(float t) const {
-    if (sizeOverLifetime.empty()) return 1;
-    if (t <= sizeOverLifetime.front().time) return sizeOverLifetime.front().size;
-    for (size_t i = 0; i + 1 < sizeOverLifetime.size(); ++i) {
-        const SizeKey& a = sizeOverLifetime[i];
-        const SizeKey& b = sizeOverLifetime[i + 1];
-        if (t <= b.time) return Mathf::Lerp(a.size, b.size, b.time > a.time ? (t - a.time) / (b.time - a.time) : 1.0f);
-    }
-    return sizeOverLifetime.back().size;
+    return Evenly(sizeOverLifetime, t, 1.0f, [](float a, float b, float f) { return Mathf::Lerp(a, b, f); });
 }
 
 bool ParticleSystem::IsVisible() const { return IsActiveAndEnabled() && !_particles.empty(); }
@@ -177,7 +179,7 @@ float ParticleSystem::GetCameraDistance(const Camera& camera) const {
 }
 
 void ParticleSystem::Draw(DrawBatch& batch, const Camera& camera) {
-    std::shared_ptr<Sprite> picture = sprite ? sprite : SoftDot::Get();
+    std::shared_ptr<Sprite> picture = sprite.Get() ? sprite.Get() : SoftDot::Get();
     Texture* texture = picture ? picture->GetTexturePtr() : nullptr;
     if (!texture) return;
     const Rect r = picture->GetRect();
@@ -204,4 +206,41 @@ void ParticleSystem::Draw(DrawBatch& batch, const Camera& camera) {
     }
 }
 
+void ParticleSystem::Describe(Schema<ParticleSystem>& s) {
+    s.Field("duration", &ParticleSystem::duration);
+    s.Field("looping", &ParticleSystem::looping);
+    s.Field("playOnEnable", &ParticleSystem::playOnEnable);
+    s.Field("startDelay", &ParticleSystem::startDelay);
+    s.Field("startLifetime", &ParticleSystem::startLifetime);
+    s.Field("startSpeed", &ParticleSystem::startSpeed);
+    s.Field("startSize", &ParticleSystem::startSize);
+    s.Field("startRotation", &ParticleSystem::startRotation);
+    s.Field("angularSpeed", &ParticleSystem::angularSpeed);
+    s.Field("startColorA", &ParticleSystem::startColorA);
+    s.Field("startColorB", &ParticleSystem::startColorB);
+    s.Field("gravity", &ParticleSystem::gravity);
+    s.Field("rateOverTime", &ParticleSystem::rateOverTime);
+    s.Field("bursts", &ParticleSystem::bursts);
+    s.Field("shape", &ParticleSystem::shape);
+    s.Field("radius", &ParticleSystem::radius);
+    s.Field("boxSize", &ParticleSystem::boxSize);
+    s.Field("coneAngle", &ParticleSystem::coneAngle);
+    s.Field("colorOverLifetime", &ParticleSystem::colorOverLifetime);
+    s.Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime);
+    s.Field("simulationSpeed", &ParticleSystem::simulationSpeed);
+    s.Field("maxParticles", &ParticleSystem::maxParticles);
+    s.Field("worldSpace", &ParticleSystem::worldSpace);
+    s.Field("sprite", &ParticleSystem::sprite);
+    s.Field("sortingLayer", &ParticleSystem::sortingLayer);
+    s.Field("sortingOrder", &ParticleSystem::sortingOrder);
+    s.Field("randomSeed", &ParticleSystem::randomSeed);
+}
+
 }  // namespace stage
+
+STAGE_REGISTER_ENUM(stage::ParticleSystem::Shape, "ParticleShape",
+                    {{"POINT", stage::ParticleSystem::Shape::POINT},
+                     {"CIRCLE", stage::ParticleSystem::Shape::CIRCLE},
+                     {"BOX", stage::ParticleSystem::Shape::BOX},
+                     {"CONE", stage::ParticleSystem::Shape::CONE}})
+STAGE_REGISTER_TYPE(stage::ParticleSystem, "ParticleSystem")

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetRef.h"
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
@@ -14,12 +15,8 @@ namespace stage {
 
 class Object;
 class Sprite;
-
-// A range authored as min and max; a value is drawn uniformly between them.
-struct FloatRange {
-    float min = 0;
-    float max = 0;
-};
+template <class T>
+class Schema;
 
 // Sparks, dust and glows: particles emitted at a rate and in bursts from a shape around the
 // object, moving under gravity, fading and growing over their life. Shown objects play, hidden
@@ -27,18 +24,7 @@ struct FloatRange {
 class ParticleSystem : public Component, public Drawable {
 public:
     enum class Shape { POINT, CIRCLE, BOX, CONE };
-    struct Burst {
-        float time = 0;
-        int count = 0;
-    };
-    struct ColorKey {
-        float time = 0;  // 0..1 of the particle's life
-        Color color;
-    };
-    struct SizeKey {
-        float time = 0;
-        float size = 1;  // multiplies the start size
-    };
+    static void Describe(Schema<ParticleSystem>& s);
     struct Particle {
         Vec3 position;
         Vec2 velocity;
@@ -55,29 +41,31 @@ public:
     bool looping = true;
     bool playOnEnable = true;
     float startDelay = 0;
-    FloatRange startLifetime{1, 1};
-    FloatRange startSpeed{1, 1};
-    FloatRange startSize{0.2f, 0.2f};
-    FloatRange startRotation{0, 0};
-    FloatRange angularSpeed{0, 0};
+    // Ranges are (min, max); each particle draws a value uniformly between them.
+    Vec2 startLifetime{1, 1};
+    Vec2 startSpeed{1, 1};
+    Vec2 startSize{0.2f, 0.2f};
+    Vec2 startRotation{0, 0};
+    Vec2 angularSpeed{0, 0};
     Color startColorA = Color::White();
     Color startColorB = Color::White();
     Vec2 gravity{0, 0};
     float rateOverTime = 10;
-    std::vector<Burst> bursts;
+    std::vector<Vec2> bursts;  // (time into the cycle, count)
     Shape shape = Shape::CONE;
     float radius = 0.5f;
     Vec2 boxSize{1, 1};
     float coneAngle = 25;  // degrees either side of the object's up direction
-    std::vector<ColorKey> colorOverLifetime;
-    std::vector<SizeKey> sizeOverLifetime;
+    // Keys spread evenly over a particle's life; they multiply its start colour and size.
+    std::vector<Color> colorOverLifetime;
+    std::vector<float> sizeOverLifetime;
     float simulationSpeed = 1;
     int maxParticles = 300;
     bool worldSpace = true;  // particles stay where they were emitted when the object moves
-    std::shared_ptr<Sprite> sprite;  // a soft round dot when none
+    AssetRef<Sprite> sprite;  // a soft round dot when none
     std::string sortingLayer = "Default";
     int sortingOrder = 0;
-    uint32_t randomSeed = 0;  // 0: a seed from the global generator at each play
+    int randomSeed = 0;  // 0: a seed from the global generator at each play
 
     void Play();
     // Stops emitting; live particles finish their lives unless `clear`.
@@ -109,7 +97,7 @@ protected:
 
 private:
     float Draw01() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(_random); }
-    float DrawRange(FloatRange r) { return r.min + (r.max - r.min) * Draw01(); }
+    float DrawRange(Vec2 range) { return range.x + (range.y - range.x) * Draw01(); }
     void SpawnOne();
     Color ColorAt(float t) const;
     float SizeAt(float t) const;

@@ -1,5 +1,7 @@
 #include "engine/fx/TrailRenderer.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 
 #include "engine/core/Object.h"
@@ -37,7 +39,7 @@ float TrailRenderer::GetCameraDistance(const Camera& camera) const {
 }
 
 void TrailRenderer::Draw(DrawBatch& batch, const Camera& camera) {
-    std::shared_ptr<Sprite> picture = sprite ? sprite : SoftDot::Get();
+    std::shared_ptr<Sprite> picture = sprite.Get() ? sprite.Get() : SoftDot::Get();
     Texture* texture = picture ? picture->GetTexturePtr() : nullptr;
     if (!texture || _points.size() < 2) return;
     const Rect r = picture->GetRect();
@@ -70,4 +72,20 @@ void TrailRenderer::Draw(DrawBatch& batch, const Camera& camera) {
     }
 }
 
+
+void TrailRenderer::Describe(Schema<TrailRenderer>& s) {
+    s.Field("time", &TrailRenderer::time);
+    s.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
+    s.Field("startWidth", &TrailRenderer::startWidth);
+    s.Field("endWidth", &TrailRenderer::endWidth);
+    s.Field("startColor", &TrailRenderer::startColor);
+    s.Field("endColor", &TrailRenderer::endColor);
+    s.Field("emitting", &TrailRenderer::emitting);
+    s.Field("sprite", &TrailRenderer::sprite);
+    s.Field("sortingLayer", &TrailRenderer::sortingLayer);
+    s.Field("sortingOrder", &TrailRenderer::sortingOrder);
+}
+
 }  // namespace stage
+
+STAGE_REGISTER_TYPE(stage::TrailRenderer, "TrailRenderer")

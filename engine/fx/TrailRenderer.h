@@ -3,12 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetRef.h"
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Drawable.h"
 
 namespace stage {
+
+template <class T>
+class Schema;
 
 class Sprite;
 
@@ -17,6 +21,7 @@ class Sprite;
 // shown, so it never draws a streak from where the object was before.
 class TrailRenderer : public Component, public Drawable {
 public:
+    static void Describe(Schema<TrailRenderer>& s);
     // Configuration
     float time = 0.5f;              // seconds a point stays
     float minVertexDistance = 0.05f;
@@ -25,7 +30,7 @@ public:
     Color startColor = Color::White();
     Color endColor{1, 1, 1, 0};
     bool emitting = true;
-    std::shared_ptr<Sprite> sprite;  // stretched along the ribbon; a soft dot when none
+    AssetRef<Sprite> sprite;  // stretched along the ribbon; a soft dot when none
     std::string sortingLayer = "Default";
     int sortingOrder = 0;
 

@@ -1,5 +1,7 @@
 #include "engine/physics/CircleCollider2D.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,4 +22,12 @@ Collider2D::WorldShape CircleCollider2D::GetWorldShape() const {
     return shape;
 }
 
+
+void CircleCollider2D::Describe(Schema<CircleCollider2D>& s) {
+    s.Base<Collider2D>();
+    s.Field("radius", &CircleCollider2D::_radius);
+}
+
 }  // namespace stage
+
+STAGE_REGISTER_TYPE(stage::CircleCollider2D, "CircleCollider2D")

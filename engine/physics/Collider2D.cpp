@@ -1,5 +1,7 @@
 #include "engine/physics/Collider2D.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -111,4 +113,9 @@ bool Collider2D::Overlaps(const Collider2D& other) const {
     return ShapesOverlap(GetWorldShape(), other.GetWorldShape());
 }
 
+
+void Collider2D::Describe(Schema<Collider2D>& s) { s.Field("offset", &Collider2D::_offset); }
+
 }  // namespace stage
+
+STAGE_REGISTER_TYPE(stage::Collider2D, "Collider2D")

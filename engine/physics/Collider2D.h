@@ -7,11 +7,15 @@
 
 namespace stage {
 
+template <class T>
+class Schema;
+
 // A 2D shape on an object for pointer picking and overlap queries. Shapes are computed from the
 // transform at the moment of each query, so an object moved earlier in the frame is tested
 // where it is now. Only enabled colliders on objects active in the scene take part.
 class Collider2D : public Component {
 public:
+    static void Describe(Schema<Collider2D>& s);
     // The shape placed in the world: a circle, or a polygon (corners in order).
     struct WorldShape {
         bool isCircle = false;

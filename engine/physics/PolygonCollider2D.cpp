@@ -1,5 +1,7 @@
 #include "engine/physics/PolygonCollider2D.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
@@ -9,16 +11,15 @@ namespace stage {
 
 void PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
     _points = std::move(points);
-    _pointsSet = true;
 }
 
 void PolygonCollider2D::Awake() {
-    if (_pointsSet) return;
+    // A polygon given no points takes its sprite's rectangle.
+    if (!_points.empty()) return;
     const SpriteRenderer* renderer = GetComponent<SpriteRenderer>();
     if (!renderer || !renderer->GetSprite()) return;
     const Bounds b = renderer->GetSprite()->GetBounds();
     _points = {{b.Min().x, b.Min().y}, {b.Max().x, b.Min().y}, {b.Max().x, b.Max().y}, {b.Min().x, b.Max().y}};
-    _pointsSet = true;
 }
 
 Collider2D::WorldShape PolygonCollider2D::GetWorldShape() const {
@@ -30,4 +31,12 @@ Collider2D::WorldShape PolygonCollider2D::GetWorldShape() const {
     return shape;
 }
 
+
+void PolygonCollider2D::Describe(Schema<PolygonCollider2D>& s) {
+    s.Base<Collider2D>();
+    s.Field("points", &PolygonCollider2D::_points);
+}
+
 }  // namespace stage
+
+STAGE_REGISTER_TYPE(stage::PolygonCollider2D, "PolygonCollider2D")

@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include "engine/backend/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -62,4 +64,15 @@ Vec3 Camera::ScreenToWorld(Vec3 screen) const {
     return ViewportToWorld({screen.x / float(Screen::Width()), screen.y / float(Screen::Height()), screen.z});
 }
 
+
+void Camera::Describe(Schema<Camera>& s) {
+    s.Field("orthographicSize", &Camera::_orthographicSize);
+    s.Field("nearClip", &Camera::_nearClip);
+    s.Field("farClip", &Camera::_farClip);
+    s.Field("backgroundColor", &Camera::_background);
+    s.Field("main", &Camera::_main);
+}
+
 }  // namespace stage
+
+STAGE_REGISTER_TYPE(stage::Camera, "Camera")

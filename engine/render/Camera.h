@@ -5,12 +5,16 @@
 
 namespace stage {
 
+template <class T>
+class Schema;
+
 // An orthographic view of the world: it looks along +z from its object's position, turned by the
 // object's rotation about z. The orthographic size is half the view height in world units; the
 // width follows the screen's aspect. Screen points are pixels from the lower-left corner, with z
 // the distance along the view axis (a world point's z minus the camera's z).
 class Camera : public Component {
 public:
+    static void Describe(Schema<Camera>& s);
     static constexpr float DEFAULT_SIZE = 5;
 
     // The first active camera marked main; else the first active camera; else null.

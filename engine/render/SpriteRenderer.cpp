@@ -1,5 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/assets/TypeRegistry.h"
+
 #include <algorithm>
 
 #include "engine/core/Object.h"
@@ -25,14 +27,14 @@ int SpriteRenderer::GetSortingLayerOrder() const {
     return _layerOrder;
 }
 
-bool SpriteRenderer::IsVisible() const { return IsActiveAndEnabled() && _sprite && _color.a > 0; }
+bool SpriteRenderer::IsVisible() const { return IsActiveAndEnabled() && _sprite.Get() && _color.a > 0; }
 
 float SpriteRenderer::GetCameraDistance(const Camera& camera) const {
     return GetTransform().GetPosition().z - camera.GetTransform().GetPosition().z;
 }
 
 void SpriteRenderer::WorldCorners(Vec3 out[4]) const {
-    const Bounds local = _sprite->GetBounds();
+    const Bounds local = _sprite.Get()->GetBounds();
     float x0 = local.Min().x, x1 = local.Max().x, y0 = local.Min().y, y1 = local.Max().y;
     // Mirrored corners keep their texture coordinates, so the picture mirrors about the pivot.
     if (_flipX) {
@@ -52,7 +54,7 @@ void SpriteRenderer::WorldCorners(Vec3 out[4]) const {
 
 Bounds SpriteRenderer::GetBounds() const {
     const Vec3 position = GetTransform().GetPosition();
-    if (!_sprite) return Bounds(position, Vec3::Zero());
+    if (!_sprite.Get()) return Bounds(position, Vec3::Zero());
     Vec3 c[4];
     WorldCorners(c);
     Vec3 lo = c[0], hi = c[0];
@@ -64,19 +66,31 @@ Bounds SpriteRenderer::GetBounds() const {
 }
 
 void SpriteRenderer::Draw(DrawBatch& batch, const Camera& camera) {
-    if (!_sprite || !_sprite->GetTexturePtr()) return;
+    const std::shared_ptr<Sprite> sprite = _sprite.Get();
+    if (!sprite || !sprite->GetTexturePtr()) return;
     Vec3 world[4];
     WorldCorners(world);
     Vec2 screen[4];
     for (int i = 0; i < 4; ++i) screen[i] = camera.WorldToScreen(world[i]).XY();
 
-    const Texture& texture = *_sprite->GetTexturePtr();
-    const Rect r = _sprite->GetRect();
+    const Texture& texture = *_sprite.Get()->GetTexturePtr();
+    const Rect r = _sprite.Get()->GetRect();
     const float u0 = r.x / float(texture.Width()), u1 = (r.x + r.width) / float(texture.Width());
     // Texture rows run from the top: the sprite's lower edge is the rect's larger y.
     const float vTop = r.y / float(texture.Height()), vBottom = (r.y + r.height) / float(texture.Height());
     const Vec2 uvs[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
-    batch.AddQuad(_sprite->GetTexturePtr(), screen, uvs, _color);
+    batch.AddQuad(_sprite.Get()->GetTexturePtr(), screen, uvs, _color);
+}
+
+void SpriteRenderer::Describe(Schema<SpriteRenderer>& s) {
+    s.Field("sprite", &SpriteRenderer::_sprite);
+    s.Field("color", &SpriteRenderer::_color);
+    s.Field("sortingLayer", &SpriteRenderer::_layerName);
+    s.Field("sortingOrder", &SpriteRenderer::_order);
+    s.Field("flipX", &SpriteRenderer::_flipX);
+    s.Field("flipY", &SpriteRenderer::_flipY);
 }
 
 }  // namespace stage
+
+STAGE_REGISTER_TYPE(stage::SpriteRenderer, "SpriteRenderer")

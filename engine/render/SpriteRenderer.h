@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assets/AssetRef.h"
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
@@ -11,13 +12,19 @@
 namespace stage {
 
 class Sprite;
+template <class T>
+class Schema;
 
 // Draws a sprite at its object's transform, tinted, in a named sorting layer at an order in that
 // layer. Flipping mirrors the picture about the pivot.
 class SpriteRenderer : public Component, public Drawable {
 public:
-    const std::shared_ptr<Sprite>& GetSprite() const { return _sprite; }
-    void SetSprite(std::shared_ptr<Sprite> sprite) { _sprite = std::move(sprite); }
+    static void Describe(Schema<SpriteRenderer>& s);
+
+    std::shared_ptr<Sprite> GetSprite() const { return _sprite.Get(); }
+    void SetSprite(std::shared_ptr<Sprite> sprite) { _sprite.Set(std::move(sprite)); }
+    // By resource path, loaded on first draw.
+    void SetSpritePath(std::string path) { _sprite.SetPath(std::move(path)); }
 
     Color GetColor() const { return _color; }
     void SetColor(Color color) { _color = color; }
@@ -49,7 +56,7 @@ private:
     // The sprite's corners in world space: lower-left, lower-right, upper-right, upper-left.
     void WorldCorners(Vec3 out[4]) const;
 
-    std::shared_ptr<Sprite> _sprite;
+    AssetRef<Sprite> _sprite;
     Color _color = Color::White();
     std::string _layerName = "Default";
     int _order = 0;
