@@ -23,6 +23,7 @@ struct MixerState {
     int hookId = 0;
     bool listening = false;
     float masterVolume = 1;
+    bool paused = false;
     uint64_t framesFor = ~uint64_t(0);  // game frame the counts and buffer belong to
     int frames = 0;
     double carry = 0;
@@ -98,11 +99,22 @@ void AudioMixer::Submit() {
     PrepareFrame();
     for (float& s : m.buffer) s = std::clamp(s * m.masterVolume, -1.0f, 1.0f);
     if (m.listening) m.lastMix = m.buffer;
-    if (!m.device || m.buffer.empty()) return;
+    if (!m.device || m.buffer.empty() || m.paused) return;
     const double queued = double(SDL_GetQueuedAudioSize(m.device)) / (sizeof(float) * 2 * kOutputRate);
     if (queued > kMaxQueuedSeconds) return;
     SDL_QueueAudio(m.device, m.buffer.data(), Uint32(m.buffer.size() * sizeof(float)));
 }
+
+void AudioMixer::SetPaused(bool paused) {
+    MixerState& m = M();
+    m.paused = paused;
+    if (m.device) {
+        if (paused) SDL_ClearQueuedAudio(m.device);
+        SDL_PauseAudioDevice(m.device, paused ? 1 : 0);
+    }
+}
+
+bool AudioMixer::IsPaused() { return M().paused; }
 
 void AudioMixer::SetMasterVolume(float volume) { M().masterVolume = std::clamp(volume, 0.0f, 1.0f); }
 float AudioMixer::MasterVolume() { return M().masterVolume; }
@@ -114,6 +126,7 @@ void AudioMixer::Reset() {
     MixerState& m = M();
     m.listening = false;
     m.masterVolume = 1;
+    m.paused = false;
     m.framesFor = ~uint64_t(0);
     m.frames = 0;
     m.carry = 0;

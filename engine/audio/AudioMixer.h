@@ -26,6 +26,10 @@ public:
     // Hands this frame's mix to the device (the frame loop's render phase).
     static void Submit();
 
+    // While the game is in the background the device is silent; sources keep their state.
+    static void SetPaused(bool paused);
+    static bool IsPaused();
+
     static void SetMasterVolume(float volume);
     static float MasterVolume();
 
