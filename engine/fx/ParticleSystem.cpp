@@ -182,10 +182,8 @@ void ParticleSystem::Draw(DrawBatch& batch, const Camera& camera) {
     std::shared_ptr<Sprite> picture = sprite.Get() ? sprite.Get() : SoftDot::Get();
     Texture* texture = picture ? picture->GetTexturePtr() : nullptr;
     if (!texture) return;
-    const Rect r = picture->GetRect();
-    const float u0 = r.x / float(texture->Width()), u1 = (r.x + r.width) / float(texture->Width());
-    const float v0 = r.y / float(texture->Height()), v1 = (r.y + r.height) / float(texture->Height());
-    const Vec2 uvs[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    Vec2 uvs[4];
+    picture->GetUvs(uvs);
     const Transform& t = GetTransform();
     const float scale = std::abs(t.GetLossyScale().x);
     for (const Particle& p : _particles) {

@@ -42,9 +42,8 @@ void TrailRenderer::Draw(DrawBatch& batch, const Camera& camera) {
     std::shared_ptr<Sprite> picture = sprite.Get() ? sprite.Get() : SoftDot::Get();
     Texture* texture = picture ? picture->GetTexturePtr() : nullptr;
     if (!texture || _points.size() < 2) return;
-    const Rect r = picture->GetRect();
-    const float u0 = r.x / float(texture->Width()), u1 = (r.x + r.width) / float(texture->Width());
-    const float v0 = r.y / float(texture->Height()), v1 = (r.y + r.height) / float(texture->Height());
+    Vec2 uvs[4];
+    picture->GetUvs(uvs);
     const double now = Time::TimeSinceStart();
     // Along the ribbon: the head (newest point) has the start width and colour.
     auto age = [&](size_t i) { return time > 0 ? Mathf::Clamp01(float(now - _points[i].time) / time) : 1.0f; };
@@ -67,8 +66,7 @@ void TrailRenderer::Draw(DrawBatch& batch, const Camera& camera) {
             camera.WorldToScreen({b.x + side.x * wb, b.y + side.y * wb, b.z}).XY(),
             camera.WorldToScreen({a.x + side.x * wa, a.y + side.y * wa, a.z}).XY(),
         };
-        const Vec2 uvs[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
-        batch.AddQuad(texture, corners, uvs, c);
+            batch.AddQuad(texture, corners, uvs, c);
     }
 }
 

@@ -35,4 +35,20 @@ Bounds Sprite::GetBounds() const {
     return Bounds(Vec3(center, 0), Vec3(size, 0));
 }
 
+void Sprite::GetUvs(Vec2 out[4]) const {
+    const float w = _texture ? float(_texture->Width()) : 0.0f;
+    const float h = _texture ? float(_texture->Height()) : 0.0f;
+    if (w <= 0 || h <= 0) {
+        for (int i = 0; i < 4; ++i) out[i] = {0, 0};
+        return;
+    }
+    const float u0 = _rect.x / w, u1 = (_rect.x + _rect.width) / w;
+    // Texture rows run from the top: the sprite's lower edge is the rect's larger y.
+    const float vTop = _rect.y / h, vBottom = (_rect.y + _rect.height) / h;
+    out[0] = {u0, vBottom};
+    out[1] = {u1, vBottom};
+    out[2] = {u1, vTop};
+    out[3] = {u0, vTop};
+}
+
 }  // namespace stage

@@ -34,6 +34,9 @@ public:
     Vec2 GetSize() const { return {_rect.width / _pixelsPerUnit, _rect.height / _pixelsPerUnit}; }
     // The sprite's own box in its object's space at scale 1 (the pivot at the origin), zero depth.
     Bounds GetBounds() const;
+    // Texture coordinates of the corners lower-left, lower-right, upper-right, upper-left (the
+    // order DrawBatch::AddQuad takes); zeros without a texture.
+    void GetUvs(Vec2 out[4]) const;
 
 private:
     std::shared_ptr<Texture> _texture;

@@ -73,13 +73,9 @@ void SpriteRenderer::Draw(DrawBatch& batch, const Camera& camera) {
     Vec2 screen[4];
     for (int i = 0; i < 4; ++i) screen[i] = camera.WorldToScreen(world[i]).XY();
 
-    const Texture& texture = *_sprite.Get()->GetTexturePtr();
-    const Rect r = _sprite.Get()->GetRect();
-    const float u0 = r.x / float(texture.Width()), u1 = (r.x + r.width) / float(texture.Width());
-    // Texture rows run from the top: the sprite's lower edge is the rect's larger y.
-    const float vTop = r.y / float(texture.Height()), vBottom = (r.y + r.height) / float(texture.Height());
-    const Vec2 uvs[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
-    batch.AddQuad(_sprite.Get()->GetTexturePtr(), screen, uvs, _color);
+    Vec2 uvs[4];
+    sprite->GetUvs(uvs);
+    batch.AddQuad(sprite->GetTexturePtr(), screen, uvs, _color);
 }
 
 void SpriteRenderer::Describe(Schema<SpriteRenderer>& s) {
