@@ -42,8 +42,12 @@ void TrailRenderer::Draw(DrawBatch& batch, const Camera& camera) {
     std::shared_ptr<Sprite> picture = sprite.Get() ? sprite.Get() : SoftDot::Get();
     Texture* texture = picture ? picture->GetTexturePtr() : nullptr;
     if (!texture || _points.size() < 2) return;
-    Vec2 uvs[4];
-    picture->GetUvs(uvs);
+    // The picture's middle column is stretched along the ribbon, so the ribbon is soft across
+    // its width and unbroken along its length.
+    Vec2 full[4];
+    picture->GetUvs(full);
+    const float middle = (full[0].x + full[1].x) / 2;
+    const Vec2 uvs[4] = {{middle, full[0].y}, {middle, full[1].y}, {middle, full[2].y}, {middle, full[3].y}};
     const double now = Time::TimeSinceStart();
     // Along the ribbon: the head (newest point) has the start width and colour.
     auto age = [&](size_t i) { return time > 0 ? Mathf::Clamp01(float(now - _points[i].time) / time) : 1.0f; };
