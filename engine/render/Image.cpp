@@ -108,6 +108,7 @@ bool Image::DecodePng(const std::vector<uint8_t>& bytes, Image& out, std::string
     png_infop info = png_create_info_struct(png);
     // Declared before setjmp so a longjmp leaves them in a defined state.
     Image image;
+    std::vector<png_bytep> rows;
     ReadCursor cursor{&bytes, 0};
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
@@ -128,7 +129,7 @@ bool Image::DecodePng(const std::vector<uint8_t>& bytes, Image& out, std::string
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "unsupported PNG layout");
     image = Image(int(width), int(height));
-    std::vector<png_bytep> rows(height);
+    rows.assign(height, nullptr);
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = &image._pixels[size_t(y) * size_t(width) * 4];
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
