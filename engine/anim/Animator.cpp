@@ -148,7 +148,6 @@ void Animator::Update() {
     } else if (!clip->IsLooping()) {
         to = length;
         cross(from, to, _fresh);
-        _passes = 1;
     } else {
         cross(from, length, _fresh);
         const float wraps = std::floor(to / length);
