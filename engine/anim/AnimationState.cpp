@@ -30,6 +30,7 @@ TrackEntry* AnimationState::SetAnimation(int track, const std::string& name, boo
     if (!entry) return nullptr;
     Track& t = TrackAt(track);
     t.queue.clear();
+    t.ended = nullptr;
     t.current = std::move(entry);
     return t.current.get();
 }
@@ -64,6 +65,7 @@ void AnimationState::Update(float deltaSeconds) {
     const float dt = deltaSeconds * timeScale;
     for (Track& t : _tracks) {
         float remaining = dt;
+        t.ended = nullptr;
         // A long step may finish an entry and carry on into the queued one.
         for (int guard = 0; t.current && guard < 64; ++guard) {
             TrackEntry& e = *t.current;
@@ -88,6 +90,7 @@ void AnimationState::Update(float deltaSeconds) {
                     break;
                 }
             }
+            t.ended = e.animation;
             t.current = std::move(t.queue.front());
             t.queue.pop_front();
             remaining = overflow;
@@ -101,6 +104,7 @@ void AnimationState::Update(float deltaSeconds) {
 
 void AnimationState::Apply(SkeletonPose& pose) const {
     for (const Track& t : _tracks) {
+        if (t.ended) pose.Apply(*t.ended, t.ended->duration);
         if (t.current) pose.Apply(*t.current->animation, t.current->time);
     }
 }

@@ -47,6 +47,9 @@ private:
     struct Track {
         std::unique_ptr<TrackEntry> current;
         std::deque<std::unique_ptr<TrackEntry>> queue;
+        // An entry that ran out and handed over during the last update: its end pose is applied
+        // under the next one's, so bones the next one leaves alone finish where it ended.
+        const SkeletonData::Animation* ended = nullptr;
     };
     Track& TrackAt(int track);
     std::unique_ptr<TrackEntry> Make(const std::string& name, bool loop);
