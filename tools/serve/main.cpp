@@ -1,0 +1,72 @@
+// The local content server for playing and testing downloads:
+//   serve --root build/server [--port N] [--delay-ms N] [--fail-every N] [--quiet]
+// Prints "serving <root> at http://127.0.0.1:<port>/" once it listens (with --port 0 the
+// port is a free one), then answers until interrupted.
+#include <pthread.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "tools/serve/ContentServer.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr, "usage: serve --root FOLDER [--port N (0: any free)] [--delay-ms N] [--fail-every N] [--quiet]\n");
+    return 2;
+}
+
+bool Number(const char* text, int& out) {
+    try {
+        size_t used = 0;
+        const int value = std::stoi(text, &used);
+        if (text[used] != '\0' || value < 0) return false;
+        out = value;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    hog::tools::ContentServer::Options options;
+    options.logRequests = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--quiet") {
+            options.logRequests = false;
+            continue;
+        }
+        if (i + 1 >= argc) return Usage();
+        const char* value = argv[++i];
+        if (arg == "--root") options.root = value;
+        else if (arg == "--port" && Number(value, options.port) && options.port <= 65535) continue;
+        else if (arg == "--delay-ms" && Number(value, options.delayMs)) continue;
+        else if (arg == "--fail-every" && Number(value, options.failEvery)) continue;
+        else return Usage();
+    }
+    if (options.root.empty()) return Usage();
+
+    // Wait for the stop signal on this thread; the server's threads never see it.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    hog::tools::ContentServer server(options);
+    std::string error;
+    if (!server.Start(&error)) {
+        std::fprintf(stderr, "serve: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("serving %s at %s\n", options.root.string().c_str(), server.BaseAddress().c_str());
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    server.Stop();
+    return 0;
+}
