@@ -1,5 +1,8 @@
 // Checks every scene, template and data asset under an assets folder through the type
-// registry: prints each problem as "file: /json/pointer: reason" and exits 1 when there is any.
+// registry, and the content rules (every localized asset in all ten languages, every character
+// in the fonts, every referenced asset present): prints each problem as
+// "file: /json/pointer: reason" and exits 1 when there is any. Extra roots are searched after
+// assets/resources, as the game searches the pipeline's generated resources.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@ int main(int argc, char** argv) {
 
     for (const stage::ContentError& e : result.report.Errors()) std::printf("error: %s\n", e.ToString().c_str());
     for (const stage::ContentError& e : result.report.Warnings()) std::printf("warning: %s\n", e.ToString().c_str());
+    if (!result.glyphsChecked) std::printf("note: no fonts/fonts among the resource roots; characters not checked\n");
     std::printf("%d files checked, %zu errors, %zu warnings\n", result.filesChecked, result.report.Errors().size(),
                 result.report.Warnings().size());
     return result.Ok() ? 0 : 1;
