@@ -9,7 +9,10 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/core/Object.h"
 #include "game/flow/GamePreferences.h"
+#include "game/flow/PackageInfo.h"
+#include "game/flow/PackagesController.h"
 #include "support/SourceDir.h"
 #include "support/TemporaryFolder.h"
 
@@ -44,6 +47,37 @@ protected:
         for (int i = 0; i < count; ++i) stage::FrameLoop::Step(frameSeconds);
     }
 
+    // A package with the given identity and this house's path parts.
+    static std::shared_ptr<PackageInfo> MakePackage(PackageType type, std::string prefName, int firstChapter = 0,
+                                                    int totalChapters = 24) {
+        PackageInfo::Fields f;
+        f.packageName = std::string(PackageTypeName(type));
+        f.packType = type;
+        f.reachedChapterDefValue = firstChapter;
+        f.prefName = std::move(prefName);
+        f.totalChaptersCount = totalChapters;
+        f.chapterInfoPath = "/Test/ChaptersInfo/Chapter_";
+        f.cluesInfoPath = "/Test/CluesInfo/Chapter_";
+        f.conversationsInfoPath = "/Test/Conversations/Chapter_";
+        f.menuConversationsInfoPath = "/Test/MenuConversations/Chapter_";
+        f.templatesPath = "Test/ChapterTemplates/Chapter_";
+        f.episodesInfoPath = "Test/EpisodesInfo/Chapter_";
+        f.tutorialPath = "/Test/Tutorials/Chapter_";
+        return PackageInfo::Make(f);
+    }
+
+    // A live package registry with four test packages, PART_1 current.
+    PackagesController* MakePackagesController() {
+        part1 = MakePackage(PackageType::PART_1, "p1_", 0, 24);
+        part2 = MakePackage(PackageType::PART_2, "p2_", 1, 18);
+        christmas = MakePackage(PackageType::CHRISTMAS, "xm_", 0, 5);
+        cases = MakePackage(PackageType::CASES, "cs_", 0, 6);
+        auto* controller = stage::Object::Create("Packages")->AddComponent<PackagesController>();
+        controller->SetPackages(part1, part2, christmas, cases);
+        return controller;
+    }
+
+    std::shared_ptr<PackageInfo> part1, part2, christmas, cases;
     TemporaryFolder _folder;
 };
 
