@@ -74,6 +74,14 @@ STAGE_REGISTER_ENUM(hog::AvailableLanguages, "AvailableLanguages",
                      {"KO", hog::AvailableLanguages::KO},
                      {"FR", hog::AvailableLanguages::FR}})
 
+STAGE_REGISTER_ENUM(hog::GameType, "GameType",
+                    {{"STANDART", hog::GameType::STANDART},
+                     {"SILHOUETTE", hog::GameType::SILHOUETTE},
+                     {"PAIRS", hog::GameType::PAIRS},
+                     {"SINGLE_WORD", hog::GameType::SINGLE_WORD},
+                     {"ONE_FROM_TWO", hog::GameType::ONE_FROM_TWO},
+                     {"SHUFFLED_LETTERS", hog::GameType::SHUFFLED_LETTERS}})
+
 STAGE_REGISTER_ENUM(hog::RewardItemType, "RewardItemType",
                     {{"COIN", hog::RewardItemType::COIN},
                      {"LUPE_HINT", hog::RewardItemType::LUPE_HINT},

@@ -42,6 +42,9 @@ enum class AppearingMoment {
 // The ten languages every text ships in.
 enum class AvailableLanguages { EN = 0, RU = 1, IT = 2, DE = 3, PT = 4, ES = 5, JA = 6, ZH = 7, KO = 8, FR = 9 };
 
+// The play mode an episode is authored with; every mode plays as the standard word list.
+enum class GameType { STANDART = 0, SILHOUETTE = 1, PAIRS = 2, SINGLE_WORD = 3, ONE_FROM_TWO = 4, SHUFFLED_LETTERS = 5 };
+
 // What a reward hands out: "lupe" is the magnifier hint, "time" the hourglass hint.
 enum class RewardItemType { COIN = 0, LUPE_HINT = 1, TIME_HINT = 2, ENERGY = 3 };
 
