@@ -70,7 +70,7 @@ void LevelLoaderManager::Describe(stage::Schema<LevelLoaderManager>& s) {
     s.Method("ShowMetaLoadingScreen", &LevelLoaderManager::ShowMetaLoadingScreen);
 }
 
-void LevelLoaderManager::Start() {
+void LevelLoaderManager::Awake() {
     if (!stage::ClaimSingleInstance(Instance, this)) return;
     stage::World::MarkSurviving(GetObject());
     ChapterNumber = ProgressManager::GetLastPlayedChapterNumber();

@@ -69,7 +69,9 @@ public:
     static constexpr double FULL_BAR_HOLD_SECONDS = 0.8;
 
 protected:
-    void Start() override;
+    // Registered as soon as its object exists, so the start-up scene that follows finds it
+    // whatever order the engine starts components in.
+    void Awake() override;
     void OnDestroy() override;
 
 private:

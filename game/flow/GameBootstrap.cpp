@@ -1,0 +1,39 @@
+#include "game/flow/GameBootstrap.h"
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "game/flow/GamePreferences.h"
+#include "game/flow/LevelLoaderManager.h"
+#include "game/flow/PackageInfo.h"
+#include "game/flow/PackagesController.h"
+#include "game/flow/ProgressManager.h"
+
+namespace hog {
+
+void GameBootstrap::Describe(stage::Schema<GameBootstrap>& s) {
+    s.Field("_part1PackageInfo", &GameBootstrap::_part1PackageInfo);
+    s.Field("_part2PackageInfo", &GameBootstrap::_part2PackageInfo);
+    s.Field("_christmasPackageInfo", &GameBootstrap::_christmasPackageInfo);
+    s.Field("_casesPackageInfo", &GameBootstrap::_casesPackageInfo);
+}
+
+void GameBootstrap::Awake() {
+    // Everything below reads or writes the store.
+    GamePreferences::Store();
+
+    if (!ProgressManager::instance) stage::Object::Create("ProgressManager")->AddComponent<ProgressManager>();
+
+    if (!PackagesController::Instance) {
+        if (!_part1PackageInfo) stage::Log::Write("CONTENT", "the start-up scene names no part one package");
+        auto* packages = stage::Object::Create("PackagesController")->AddComponent<PackagesController>();
+        packages->SetPackages(_part1PackageInfo, _part2PackageInfo, _christmasPackageInfo, _casesPackageInfo);
+    }
+
+    // Reads the current package's last played chapter, so it comes after the registry.
+    if (!LevelLoaderManager::Instance) stage::Object::Create("LevelLoaderManager")->AddComponent<LevelLoaderManager>();
+}
+
+}  // namespace hog
+
+STAGE_REGISTER_TYPE(hog::GameBootstrap, "GameBootstrap")

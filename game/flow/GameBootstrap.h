@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Component.h"
+
+namespace stage {
+template <class T>
+class Schema;
+}
+
+namespace hog {
+
+class PackageInfo;
+
+// The one start-up object of the first scene: creates every controller that lives for the whole
+// run, each on its own surviving object, in the order they depend on each other (the store, the
+// saved progress, the package registry, the scene flow, ...). A controller already alive is not
+// made again.
+class GameBootstrap : public stage::Component {
+public:
+    static void Describe(stage::Schema<GameBootstrap>& s);
+
+protected:
+    void Awake() override;
+
+private:
+    std::shared_ptr<PackageInfo> _part1PackageInfo;
+    std::shared_ptr<PackageInfo> _part2PackageInfo;
+    std::shared_ptr<PackageInfo> _christmasPackageInfo;
+    std::shared_ptr<PackageInfo> _casesPackageInfo;
+};
+
+}  // namespace hog
