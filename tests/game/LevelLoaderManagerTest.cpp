@@ -8,6 +8,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/AnalyticsService.h"
+#include <chrono>
+#include <sstream>
+#include <thread>
 #include "game/flow/GamePreferences.h"
 #include "game/flow/LevelLoaderManager.h"
 #include "game/flow/ProgressManager.h"
@@ -164,6 +168,45 @@ TEST_F(LevelLoaderManagerTest, DaysToReachTheUnlockEpisodeAreReportedAndADamaged
     EXPECT_EQ(ProgressManager::GetReachedEpisodeNumber(4), 5);
     EXPECT_EQ(ProgressManager::GetReachedChapterNumber(), 5);
     EXPECT_TRUE(log.Contains("FLOW", "first start date is unreadable"));
+}
+
+TEST_F(LevelLoaderManagerTest, ReachingTheUnlockEpisodeOfAReportedChapterSendsTheDaysSinceTheFirstStart) {
+    stage::AnalyticsService::Options options;
+    options.eventsFile = _folder / "events.jsonl";
+    stage::AnalyticsService::Configure(options);
+    auto check = stage::AnalyticsService::CheckAndFixDependenciesAsync();
+    // The service checks its storage off the main thread; frames carry its answer back.
+    for (int i = 0; i < 2000 && !check->IsDone(); ++i) {
+        stage::FrameLoop::Step(FRAME);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(stage::AnalyticsService::IsReady());
+
+    const std::int64_t now = stage::DateTime::UNIX_EPOCH_TICKS + 1'700'000'000LL * stage::TimeSpan::TICKS_PER_SECOND;
+    stage::DateTime::SetUtcClock([now] { return now; });
+    const stage::DateTime firstStart =
+        stage::DateTime(now - 3 * stage::TimeSpan::TICKS_PER_DAY - stage::TimeSpan::TICKS_PER_HOUR,
+                        stage::DateTimeKind::UTC).ToLocalTime();
+    GamePreferences::Set(PrefKeys::FIRST_OPEN_DATE, firstStart.ToBinaryString());
+
+    Play(part1, 7, 4);  // reported chapter, reaches episode 5
+    manager->EpisodeCompleted();
+    Play(part1, 8, 4);  // not reported
+    manager->EpisodeCompleted();
+    Play(part1, 7, 5);  // reported chapter, but past episode 5
+    manager->EpisodeCompleted();
+    stage::DateTime::SetUtcClock(nullptr);
+    stage::AnalyticsService::Shutdown();
+
+    std::ifstream file(options.eventsFile);
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string events = text.str();
+    EXPECT_NE(events.find("p1_days_to_pass_chapters_7"), std::string::npos) << events;
+    EXPECT_NE(events.find("\"average_time\""), std::string::npos) << events;
+    EXPECT_NE(events.find("\"value\":3"), std::string::npos) << events;
+    EXPECT_EQ(events.find("days_to_pass_chapters_8"), std::string::npos) << events;
+    EXPECT_EQ(std::count(events.begin(), events.end(), '\n'), 1) << events;
 }
 
 TEST_F(LevelLoaderManagerTest, TheGiftComesFirstThenTheEpisodeEndsDialogsThenProgressAndClue) {
