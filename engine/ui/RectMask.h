@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector.h"
+
+namespace stage {
+
+class Canvas;
+class Camera;
+
+// Clips everything below its object to its object's rect: a scroll view's viewport. The clip is
+// the rect's screen box (our masks are axis-aligned), so children outside it are neither drawn
+// nor under the pointer. The object's own graphics are drawn unclipped.
+class RectMask : public Component {
+public:
+    // Whether a world point of the canvas lies inside the mask's rect.
+    bool ContainsWorld(Vec3 world) const;
+    // The rect's box on screen (pixels, lower-left), as seen through this camera for a
+    // camera-attached canvas.
+    Rect ScreenRect(const Canvas& canvas, const Camera& camera) const;
+    // Whether the object's own graphics are drawn (a mask can hide the picture that shapes it).
+    virtual bool ShowsOwnGraphics() const { return true; }
+};
+
+}  // namespace stage

@@ -1,0 +1,99 @@
+#include "engine/ui/Scrollbar.h"
+
+#include <algorithm>
+
+#include "engine/core/Object.h"
+#include "engine/math/Mathf.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace stage {
+
+void Scrollbar::SetValue(float value) {
+    value = Mathf::Clamp01(value);
+    if (value == _value) return;
+    _value = value;
+    UpdateVisuals();
+    // Copied: a listener may add or remove listeners.
+    const auto listeners = _listeners;
+    for (const auto& [id, listener] : listeners) listener(_value);
+}
+
+void Scrollbar::SetSize(float size) {
+    _size = Mathf::Clamp01(size);
+    UpdateVisuals();
+}
+
+void Scrollbar::SetDirection(Direction direction) {
+    _direction = direction;
+    UpdateVisuals();
+}
+
+void Scrollbar::SetHandleRect(RectTransform* handle) {
+    _handle = handle;
+    UpdateVisuals();
+}
+
+int Scrollbar::AddListener(Listener listener) {
+    if (!listener) return 0;
+    const int id = _nextId++;
+    _listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Scrollbar::RemoveListener(int id) {
+    std::erase_if(_listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Scrollbar::UpdateVisuals() {
+    RectTransform* handle = _handle.Get();
+    if (!handle) return;
+    float lo = _value * (1 - _size);
+    float hi = lo + _size;
+    if (IsReversed()) {
+        lo = 1 - hi;
+        hi = lo + _size;
+    }
+    if (IsVertical()) {
+        handle->SetAnchors({0, lo}, {1, hi});
+    } else {
+        handle->SetAnchors({lo, 0}, {hi, 1});
+    }
+    handle->SetSizeDelta({});
+    handle->SetAnchoredPosition({});
+}
+
+bool Scrollbar::PointerAlong(Vec2 screen, float& along) const {
+    const RectTransform* handle = _handle.Get();
+    const RectTransform* area = handle ? handle->GetParentRect() : GetObject()->GetComponent<RectTransform>();
+    Vec2 local;
+    if (!area || !area->ScreenPointToLocal(screen, local)) return false;
+    const Rect r = area->GetRect();
+    along = IsVertical() ? (r.height > 0 ? (local.y - r.y) / r.height : 0) : (r.width > 0 ? (local.x - r.x) / r.width : 0);
+    if (IsReversed()) along = 1 - along;
+    return true;
+}
+
+void Scrollbar::OnUiPointerDown(const UiPointerEvent& e) {
+    float along = 0;
+    if (!_interactable || !CanvasGroup::InteractableAt(GetObject()) || !PointerAlong(e.position, along)) return;
+    const float lo = _value * (1 - _size);
+    if (along >= lo && along <= lo + _size) {
+        // Grabbing the handle keeps it where it was grabbed.
+        _grabOffset = along - (lo + _size / 2);
+    } else {
+        _grabOffset = 0;
+        SetValue(_size < 1 ? (along - _size / 2) / (1 - _size) : 0);
+    }
+}
+
+void Scrollbar::OnUiBeginDrag(const UiPointerEvent& e) { OnUiDrag(e); }
+
+void Scrollbar::OnUiDrag(const UiPointerEvent& e) {
+    float along = 0;
+    if (!_interactable || !CanvasGroup::InteractableAt(GetObject()) || !PointerAlong(e.position, along)) return;
+    const float centre = along - _grabOffset;
+    SetValue(_size < 1 ? (centre - _size / 2) / (1 - _size) : 0);
+}
+
+}  // namespace stage

@@ -1,0 +1,197 @@
+#include "engine/ui/UiImage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/RectTransform.h"
+
+namespace stage {
+
+namespace {
+
+// Canvas units per sprite pixel of a sliced border: 100 pixels per unit is one unit a pixel.
+constexpr float REFERENCE_PIXELS_PER_UNIT = 100;
+
+// The plain white picture an image without a sprite draws, remade for each renderer.
+Texture* WhiteTexture() {
+    static std::shared_ptr<Texture> texture;
+    static uint32_t generation = 0;
+    if (!texture || generation != Graphics::Generation()) {
+        Image pixels(4, 4);
+        const uint8_t white[4] = {255, 255, 255, 255};
+        pixels.Fill(white);
+        texture = Texture::FromImage(pixels, "ui-white");
+        generation = Graphics::Generation();
+    }
+    return texture.get();
+}
+
+// Where a ray from the rect's centre at this angle leaves the rect.
+Vec2 EdgePoint(const Rect& r, float degrees) {
+    const float rad = degrees * Mathf::DEG_TO_RAD;
+    const Vec2 d{std::cos(rad), std::sin(rad)};
+    const float hw = r.width / 2, hh = r.height / 2;
+    const float tx = std::abs(d.x) > 1e-6f ? hw / std::abs(d.x) : 1e30f;
+    const float ty = std::abs(d.y) > 1e-6f ? hh / std::abs(d.y) : 1e30f;
+    const float t = std::min(tx, ty);
+    return r.Center() + d * t;
+}
+
+}  // namespace
+
+void UiImage::SetFillAmount(float amount) { _fillAmount = Mathf::Clamp01(amount); }
+
+Vec2 UiImage::Uv(float s, float t) const {
+    const Texture* texture = _sprite ? _sprite->GetTexturePtr() : nullptr;
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return {s, 1 - t};
+    const Rect r = _sprite->GetRect();
+    const float w = float(texture->Width()), h = float(texture->Height());
+    // Texture rows run from the top: the sprite's lower edge is its rect's larger y.
+    return {(r.x + s * r.width) / w, (r.y + (1 - t) * r.height) / h};
+}
+
+Rect UiImage::DrawRect() const {
+    const RectTransform* rt = GetRectTransform();
+    const Rect r = rt ? rt->GetRect() : Rect{};
+    if (!_preserveAspect || !_sprite || _type == Type::SLICED) return r;
+    const Vec2 size = _sprite->GetRect().Size();
+    if (size.x <= 0 || size.y <= 0 || r.width <= 0 || r.height <= 0) return r;
+    const float spriteAspect = size.x / size.y;
+    const float rectAspect = r.width / r.height;
+    if (spriteAspect > rectAspect) {
+        const float h = r.width / spriteAspect;
+        return {r.x, r.y + (r.height - h) / 2, r.width, h};
+    }
+    const float w = r.height * spriteAspect;
+    return {r.x + (r.width - w) / 2, r.y, w, r.height};
+}
+
+std::vector<UiImage::Quad> UiImage::BuildGeometry() const {
+    std::vector<Quad> out;
+    const Rect r = DrawRect();
+    if (r.width <= 0 || r.height <= 0) return out;
+    switch (_type) {
+    case Type::SIMPLE: AddSimple(out, r); break;
+    case Type::SLICED: AddSliced(out, r); break;
+    case Type::FILLED: AddFilled(out, r); break;
+    }
+    return out;
+}
+
+void UiImage::AddSimple(std::vector<Quad>& out, const Rect& r) const {
+    out.push_back({{{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}},
+                   {Uv(0, 0), Uv(1, 0), Uv(1, 1), Uv(0, 1)}});
+}
+
+void UiImage::AddSliced(std::vector<Quad>& out, const Rect& r) const {
+    if (!_sprite || _border.IsZero()) {
+        AddSimple(out, r);
+        return;
+    }
+    const Vec2 pixels = _sprite->GetRect().Size();
+    if (pixels.x <= 0 || pixels.y <= 0) return;
+    const float unitsPerPixel = REFERENCE_PIXELS_PER_UNIT / _sprite->GetPixelsPerUnit();
+    const SpriteBorder b{std::clamp(_border.left, 0.0f, pixels.x), std::clamp(_border.bottom, 0.0f, pixels.y),
+                         std::clamp(_border.right, 0.0f, pixels.x), std::clamp(_border.top, 0.0f, pixels.y)};
+    float left = b.left * unitsPerPixel, right = b.right * unitsPerPixel;
+    float bottom = b.bottom * unitsPerPixel, top = b.top * unitsPerPixel;
+    // A rect narrower than its borders shrinks them in proportion rather than overlapping them.
+    if (left + right > r.width && left + right > 0) {
+        const float k = r.width / (left + right);
+        left *= k;
+        right *= k;
+    }
+    if (bottom + top > r.height && bottom + top > 0) {
+        const float k = r.height / (bottom + top);
+        bottom *= k;
+        top *= k;
+    }
+    const float xs[4] = {r.x, r.x + left, r.x + r.width - right, r.x + r.width};
+    const float ys[4] = {r.y, r.y + bottom, r.y + r.height - top, r.y + r.height};
+    const float ss[4] = {0, b.left / pixels.x, 1 - b.right / pixels.x, 1};
+    const float ts[4] = {0, b.bottom / pixels.y, 1 - b.top / pixels.y, 1};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+            out.push_back({{{xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}},
+                           {Uv(ss[i], ts[j]), Uv(ss[i + 1], ts[j]), Uv(ss[i + 1], ts[j + 1]), Uv(ss[i], ts[j + 1])}});
+        }
+    }
+}
+
+void UiImage::AddFilled(std::vector<Quad>& out, const Rect& r) const {
+    if (_fillAmount <= 0) return;
+    if (_fillMethod == FillMethod::RADIAL_360) {
+        AddRadial(out, r);
+        return;
+    }
+    float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
+    if (_fillMethod == FillMethod::HORIZONTAL) {
+        if (_fillOrigin == FillOrigin::RIGHT) {
+            s0 = 1 - _fillAmount;
+        } else {
+            s1 = _fillAmount;
+        }
+    } else {
+        if (_fillOrigin == FillOrigin::TOP) {
+            t0 = 1 - _fillAmount;
+        } else {
+            t1 = _fillAmount;
+        }
+    }
+    const float x0 = r.x + s0 * r.width, x1 = r.x + s1 * r.width;
+    const float y0 = r.y + t0 * r.height, y1 = r.y + t1 * r.height;
+    out.push_back({{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, {Uv(s0, t0), Uv(s1, t0), Uv(s1, t1), Uv(s0, t1)}});
+}
+
+void UiImage::AddRadial(std::vector<Quad>& out, const Rect& r) const {
+    float start = -90;
+    switch (_fillOrigin) {
+    case FillOrigin::BOTTOM: start = -90; break;
+    case FillOrigin::RIGHT: start = 0; break;
+    case FillOrigin::TOP: start = 90; break;
+    case FillOrigin::LEFT: start = 180; break;
+    }
+    const float direction = _fillClockwise ? -1.0f : 1.0f;
+    const float sweep = _fillAmount * 360;
+    // The outline runs from the start point along the rect's edges, turning at each corner the
+    // sweep passes, to the end point; the picture is the fan of triangles from the centre.
+    struct Stop {
+        float along;
+        Vec2 point;
+    };
+    std::vector<Stop> stops{{0, EdgePoint(r, start)}};
+    const Vec2 c = r.Center();
+    const Vec2 corners[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    for (const Vec2& corner : corners) {
+        const float angle = std::atan2(corner.y - c.y, corner.x - c.x) * Mathf::RAD_TO_DEG;
+        const float along = Mathf::Repeat(direction * (angle - start), 360);
+        if (along > 0 && along < sweep) stops.push_back({along, corner});
+    }
+    std::sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.along < b.along; });
+    stops.push_back({sweep, EdgePoint(r, start + direction * sweep)});
+
+    auto uvAt = [&](Vec2 p) { return Uv((p.x - r.x) / r.width, (p.y - r.y) / r.height); };
+    for (size_t i = 0; i + 1 < stops.size(); ++i) {
+        Vec2 a = stops[i].point, b = stops[i + 1].point;
+        // Counter-clockwise winding whichever way the fill turns.
+        if (!_fillClockwise) std::swap(a, b);
+        out.push_back({{c, b, a, a}, {uvAt(c), uvAt(b), uvAt(a), uvAt(a)}});
+    }
+}
+
+void UiImage::DrawUi(UiDrawContext& context) {
+    const RectTransform* rt = GetRectTransform();
+    if (!rt) return;
+    Texture* texture = _sprite && _sprite->GetTexturePtr() ? _sprite->GetTexturePtr() : WhiteTexture();
+    const Color color = DrawColor(context);
+    if (color.a <= 0) return;
+    for (const Quad& q : BuildGeometry()) context.AddLocalQuad(*rt, texture, q.position, q.uv, color);
+}
+
+}  // namespace stage
