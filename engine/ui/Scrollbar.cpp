@@ -14,9 +14,7 @@ void Scrollbar::SetValue(float value) {
     if (value == _value) return;
     _value = value;
     UpdateVisuals();
-    // Copied: a listener may add or remove listeners.
-    const auto listeners = _listeners;
-    for (const auto& [id, listener] : listeners) listener(_value);
+    _listeners.Notify(_value);
 }
 
 void Scrollbar::SetSize(float size) {
@@ -32,17 +30,6 @@ void Scrollbar::SetDirection(Direction direction) {
 void Scrollbar::SetHandleRect(RectTransform* handle) {
     _handle = handle;
     UpdateVisuals();
-}
-
-int Scrollbar::AddListener(Listener listener) {
-    if (!listener) return 0;
-    const int id = _nextId++;
-    _listeners.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void Scrollbar::RemoveListener(int id) {
-    std::erase_if(_listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Scrollbar::UpdateVisuals() {
@@ -66,12 +53,7 @@ void Scrollbar::UpdateVisuals() {
 bool Scrollbar::PointerAlong(Vec2 screen, float& along) const {
     const RectTransform* handle = _handle.Get();
     const RectTransform* area = handle ? handle->GetParentRect() : GetObject()->GetComponent<RectTransform>();
-    Vec2 local;
-    if (!area || !area->ScreenPointToLocal(screen, local)) return false;
-    const Rect r = area->GetRect();
-    along = IsVertical() ? (r.height > 0 ? (local.y - r.y) / r.height : 0) : (r.width > 0 ? (local.x - r.x) / r.width : 0);
-    if (IsReversed()) along = 1 - along;
-    return true;
+    return SlideAxis::PointerAlong(area, _direction, screen, along);
 }
 
 void Scrollbar::OnUiPointerDown(const UiPointerEvent& e) {

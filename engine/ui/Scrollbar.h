@@ -1,11 +1,10 @@
 #pragma once
-#include <functional>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Vector.h"
+#include "engine/ui/SlideAxis.h"
 #include "engine/ui/UiEventHandler.h"
+#include "engine/ui/ValueListeners.h"
 
 namespace stage {
 
@@ -16,8 +15,8 @@ class RectTransform;
 // the handle changes the value and tells the listeners.
 class Scrollbar : public Component, public UiEventHandler {
 public:
-    enum class Direction { LEFT_TO_RIGHT, RIGHT_TO_LEFT, BOTTOM_TO_TOP, TOP_TO_BOTTOM };
-    using Listener = std::function<void(float value)>;
+    using Direction = SlideDirection;
+    using Listener = ValueListeners::Listener;
 
     float GetValue() const { return _value; }
     // Clamped to 0..1; listeners hear of a change.
@@ -31,8 +30,8 @@ public:
     bool IsInteractable() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
 
-    int AddListener(Listener listener);
-    void RemoveListener(int id);
+    int AddListener(Listener listener) { return _listeners.Add(std::move(listener)); }
+    void RemoveListener(int id) { _listeners.Remove(id); }
 
     // UiEventHandler
     unsigned HandledUiEvents() const override { return POINTER_DOWN | DRAG; }
@@ -41,8 +40,8 @@ public:
     void OnUiDrag(const UiPointerEvent& e) override;
 
 private:
-    bool IsVertical() const { return _direction == Direction::BOTTOM_TO_TOP || _direction == Direction::TOP_TO_BOTTOM; }
-    bool IsReversed() const { return _direction == Direction::RIGHT_TO_LEFT || _direction == Direction::TOP_TO_BOTTOM; }
+    bool IsVertical() const { return SlideAxis::IsVertical(_direction); }
+    bool IsReversed() const { return SlideAxis::IsReversed(_direction); }
     // Where the pointer is along the sliding area, 0..1 in the bar's direction; false off canvas.
     bool PointerAlong(Vec2 screen, float& along) const;
     void UpdateVisuals();
@@ -53,8 +52,7 @@ private:
     Ref<RectTransform> _handle;
     bool _interactable = true;
     float _grabOffset = 0;
-    std::vector<std::pair<int, Listener>> _listeners;
-    int _nextId = 1;
+    ValueListeners _listeners;
 };
 
 }  // namespace stage

@@ -37,9 +37,7 @@ void Slider::SetValue(float value) {
     value = Constrain(value);
     if (value == _value) return;
     SetValueWithoutNotify(value);
-    // Copied: a listener may add or remove listeners.
-    const auto listeners = _listeners;
-    for (const auto& [id, listener] : listeners) listener(_value);
+    _listeners.Notify(_value);
 }
 
 float Slider::GetNormalizedValue() const { return _max > _min ? (_value - _min) / (_max - _min) : 0.0f; }
@@ -59,17 +57,6 @@ void Slider::SetFillRect(RectTransform* fill) {
 void Slider::SetHandleRect(RectTransform* handle) {
     _handle = handle;
     UpdateVisuals();
-}
-
-int Slider::AddListener(Listener listener) {
-    if (!listener) return 0;
-    const int id = _nextId++;
-    _listeners.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void Slider::RemoveListener(int id) {
-    std::erase_if(_listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Slider::UpdateVisuals() {
@@ -98,13 +85,7 @@ const RectTransform* Slider::SlideArea() const {
 }
 
 bool Slider::PointerAlong(Vec2 screen, float& along) const {
-    const RectTransform* area = SlideArea();
-    Vec2 local;
-    if (!area || !area->ScreenPointToLocal(screen, local)) return false;
-    const Rect r = area->GetRect();
-    along = IsVertical() ? (r.height > 0 ? (local.y - r.y) / r.height : 0) : (r.width > 0 ? (local.x - r.x) / r.width : 0);
-    if (IsReversed()) along = 1 - along;
-    return true;
+    return SlideAxis::PointerAlong(SlideArea(), _direction, screen, along);
 }
 
 bool Slider::CanInteract() const { return _interactable && CanvasGroup::InteractableAt(GetObject()); }

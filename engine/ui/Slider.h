@@ -1,11 +1,10 @@
 #pragma once
-#include <functional>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Vector.h"
+#include "engine/ui/SlideAxis.h"
 #include "engine/ui/UiEventHandler.h"
+#include "engine/ui/ValueListeners.h"
 
 namespace stage {
 
@@ -16,8 +15,8 @@ class RectTransform;
 // fill grows from the start edge to the handle. Listeners hear of every change.
 class Slider : public Component, public UiEventHandler {
 public:
-    enum class Direction { LEFT_TO_RIGHT, RIGHT_TO_LEFT, BOTTOM_TO_TOP, TOP_TO_BOTTOM };
-    using Listener = std::function<void(float value)>;
+    using Direction = SlideDirection;
+    using Listener = ValueListeners::Listener;
 
     float GetMinValue() const { return _min; }
     float GetMaxValue() const { return _max; }
@@ -41,8 +40,8 @@ public:
     bool IsInteractable() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
 
-    int AddListener(Listener listener);
-    void RemoveListener(int id);
+    int AddListener(Listener listener) { return _listeners.Add(std::move(listener)); }
+    void RemoveListener(int id) { _listeners.Remove(id); }
 
     // UiEventHandler
     unsigned HandledUiEvents() const override { return POINTER_DOWN | DRAG; }
@@ -51,8 +50,8 @@ public:
     void OnUiDrag(const UiPointerEvent& e) override;
 
 private:
-    bool IsVertical() const { return _direction == Direction::BOTTOM_TO_TOP || _direction == Direction::TOP_TO_BOTTOM; }
-    bool IsReversed() const { return _direction == Direction::RIGHT_TO_LEFT || _direction == Direction::TOP_TO_BOTTOM; }
+    bool IsVertical() const { return SlideAxis::IsVertical(_direction); }
+    bool IsReversed() const { return SlideAxis::IsReversed(_direction); }
     float Constrain(float value) const;
     // The area the handle slides in: the handle's parent, else the fill's parent, else this rect.
     const RectTransform* SlideArea() const;
@@ -69,8 +68,7 @@ private:
     Ref<RectTransform> _handle;
     bool _interactable = true;
     float _grabOffset = 0;
-    std::vector<std::pair<int, Listener>> _listeners;
-    int _nextId = 1;
+    ValueListeners _listeners;
 };
 
 }  // namespace stage

@@ -98,17 +98,9 @@ TEST_F(CanvasTest, CanvasesSortWithSpritesByLayerAndOrder) {
     episode->SetSortingOrder(5);
     Canvas* menu = MakeCanvas("Menu", Canvas::RenderMode::OVERLAY);
     menu->SetSortingLayerName("UI");
-    auto sprite = [](const std::string& name, const std::string& layer, int order) {
-        Object* o = Object::Create(name);
-        auto* r = o->AddComponent<SpriteRenderer>();
-        r->SetSprite(std::make_shared<Sprite>(nullptr, Rect{0, 0, 10, 10}));
-        r->SetSortingLayerName(layer);
-        r->SetSortingOrder(order);
-        return r;
-    };
-    SpriteRenderer* background = sprite("Background", "Default", 0);
-    SpriteRenderer* under = sprite("Tool under panel", "canvas", 4);
-    SpriteRenderer* dragged = sprite("Dragged tool", "canvas", 10);
+    SpriteRenderer* background = MakeSortedSprite("Background", "Default", 0);
+    SpriteRenderer* under = MakeSortedSprite("Tool under panel", "canvas", 4);
+    SpriteRenderer* dragged = MakeSortedSprite("Dragged tool", "canvas", 10);
     // A nested canvas is drawn by its parent unless it overrides sorting.
     Canvas* nested = Object::Create("Nested", episode->GetObject())->AddComponent<Canvas>();
     Canvas* popup = Object::Create("Popup", episode->GetObject())->AddComponent<Canvas>();

@@ -3,53 +3,46 @@
 
 #include <string>
 
-#include "engine/backend/Backend.h"
-#include "engine/backend/Screen.h"
-#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
 #include "engine/input/InputQueue.h"
-#include "engine/render/Camera.h"
-#include "engine/render/SortingLayers.h"
+#include "engine/render/RenderFixture.h"
+#include "engine/text/Font.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiPointerDispatch.h"
-#include "support/EngineFixture.h"
 
 namespace stage::testing {
 
-// A clean world on the 1920×1080 reference screen with a main camera at z −10, the input phase
-// installed and no press in progress. Input reaches the interface only through the input queue.
-class UiFixture : public EngineFixture {
+// The render fixture's clean world (reference screen, built-in layers, input phase installed)
+// with no interface press in progress. Input reaches the interface only through the input queue.
+class UiFixture : public RenderFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        Screen::Reset();
-        SortingLayers::Reset();
-        Input::Reset();
-        Input::Install();
+        RenderFixture::SetUp();
         UiPointerDispatch::Reset();
         UiPointerDispatch::SetDragThreshold(10);
     }
     void TearDown() override {
-        Backend::Stop();
-        Input::Uninstall();
-        Input::Reset();
         UiPointerDispatch::Reset();
-        EngineFixture::TearDown();
-        Screen::Reset();
-        SortingLayers::Reset();
+        RenderFixture::TearDown();
     }
 
-    static Camera* MakeCamera(Vec3 position = {0, 0, -10}, float size = 5) {
-        Object* o = Object::Create("Main Camera");
-        o->GetTransform().SetPosition(position);
-        auto* camera = o->AddComponent<Camera>();
-        camera->SetOrthographicSize(size);
-        camera->SetMain(true);
-        return camera;
+    // Noto Sans with the CJK face as fallback, as the game's labels use them.
+    static std::shared_ptr<Font> GameFont() {
+        static std::shared_ptr<Font> font = [] {
+            auto f = std::make_shared<Font>();
+            f->regular = FontFace::FromFile("/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf");
+            f->fallbacks.push_back(FontFace::FromFile("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"));
+            return f;
+        }();
+        return font;
+    }
+
+    // A sprite renderer with an untextured 10×10 sprite, for draw-order checks.
+    static SpriteRenderer* MakeSortedSprite(const std::string& name, const std::string& layer, int order) {
+        return MakeSprite(name, std::make_shared<Sprite>(nullptr, Rect{0, 0, 10, 10}), {}, layer, order);
     }
 
     // A canvas scaled from the 1920×1080 reference, matching height.

@@ -1,0 +1,80 @@
+#include "engine/render/WorldText.h"
+
+#include "engine/backend/Screen.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawBatch.h"
+#include "engine/render/SortingLayers.h"
+
+namespace stage {
+
+void WorldText::SetFontSize(float size) {
+    if (!(size > 0)) {
+        Log::Write("RENDER", "world text size must be above zero");
+        return;
+    }
+    _fontSize = size;
+}
+
+void WorldText::SetBoxSize(Vec2 size) { _box = {size.x > 0 ? size.x : 0, size.y > 0 ? size.y : 0}; }
+
+void WorldText::SetSortingLayerName(std::string_view name) {
+    _layerName = std::string(name);
+    _layerVersion = 0;
+}
+
+int WorldText::GetSortingLayerOrder() const {
+    if (_layerVersion != SortingLayers::Version()) {
+        _layerOrder = SortingLayers::Order(_layerName);
+        _layerVersion = SortingLayers::Version();
+    }
+    return _layerOrder;
+}
+
+const TextLayoutResult& WorldText::Prepare() {
+    TextSettings s = _mesh.GetSettings();
+    s.fontSize = _fontSize * PIXELS_PER_UNIT;
+    s.align = _align;
+    s.wrap = _box.x > 0;
+    _mesh.SetSettings(s);
+    _mesh.SetBox(_box * PIXELS_PER_UNIT);
+    _mesh.SetColor(_color);
+    return _mesh.Layout();
+}
+
+Vec2 WorldText::GetTextSize() {
+    const TextLayoutResult& layout = Prepare();
+    return Vec2{layout.width, layout.height} / PIXELS_PER_UNIT;
+}
+
+bool WorldText::IsVisible() const {
+    return IsActiveAndEnabled() && _mesh.GetFont() && !_mesh.GetText().empty() && _color.a > 0;
+}
+
+float WorldText::GetCameraDistance(const Camera& camera) const {
+    return GetTransform().GetPosition().z - camera.GetTransform().GetPosition().z;
+}
+
+void WorldText::Draw(DrawBatch& batch, const Camera& camera) {
+    const TextLayoutResult& layout = Prepare();
+    // The box the pivot refers to: the authored one, or the text itself where it is unbounded.
+    const Vec2 box{_box.x > 0 ? _box.x : layout.width / PIXELS_PER_UNIT,
+                   _box.y > 0 ? _box.y : layout.height / PIXELS_PER_UNIT};
+    const Transform& t = GetTransform();
+    const Vec3 topLeftWorld = t.TransformPoint({-_pivot.x * box.x, (1 - _pivot.y) * box.y, 0});
+    const Vec3 topRightWorld = t.TransformPoint({(1 - _pivot.x) * box.x, (1 - _pivot.y) * box.y, 0});
+    const Vec2 topLeft = camera.WorldToScreen(topLeftWorld).XY();
+    const Vec2 topRight = camera.WorldToScreen(topRightWorld).XY();
+    // Screen pixels per text pixel, from how wide the box comes out on screen.
+    const float width = box.x * PIXELS_PER_UNIT;
+    const float scale = width > 0 ? Vec2::Distance(topLeft, topRight) / width
+                                  : float(Screen::Height()) / (2 * camera.GetOrthographicSize() * PIXELS_PER_UNIT);
+    if (!(scale > 0)) return;
+    // The text drawer draws at once, rows from the top: send what is batched first.
+    batch.Flush();
+    _mesh.Draw(batch.GetRenderer(), {topLeft.x, float(Screen::Height()) - topLeft.y}, scale, 1.0f);
+}
+
+}  // namespace stage
