@@ -1,5 +1,8 @@
 #include "engine/render/WorldText.h"
 
+#include <algorithm>
+
+#include "engine/assets/TypeRegistry.h"
 #include "engine/backend/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -9,6 +12,25 @@
 #include "engine/render/SortingLayers.h"
 
 namespace stage {
+
+void WorldText::Describe(Schema<WorldText>& s) {
+    s.Field("text", &WorldText::_text);
+    s.Field("font", &WorldText::_fontAsset);
+    s.Field("fontSize", &WorldText::_fontSize);
+    s.Field("boxSize", &WorldText::_box);
+    s.Field("pivot", &WorldText::_pivot);
+    s.Field("alignment", &WorldText::_align);
+    s.Field("color", &WorldText::_color);
+    s.Field("sortingLayerName", &WorldText::_layerName);
+    s.Field("sortingOrder", &WorldText::_order);
+}
+
+std::shared_ptr<Font> WorldText::GetFont() const { return _font ? _font : _fontAsset.Get(); }
+
+void WorldText::SetFont(std::shared_ptr<Font> font) {
+    _font = std::move(font);
+    _fontAsset = {};
+}
 
 void WorldText::SetFontSize(float size) {
     if (!(size > 0)) {
@@ -35,11 +57,14 @@ int WorldText::GetSortingLayerOrder() const {
 
 const TextLayoutResult& WorldText::Prepare() {
     TextSettings s = _mesh.GetSettings();
-    s.fontSize = _fontSize * PIXELS_PER_UNIT;
+    // An authored size out of range falls back to the default rather than drawing nothing.
+    s.fontSize = (_fontSize > 0 ? _fontSize : 0.5f) * PIXELS_PER_UNIT;
     s.align = _align;
     s.wrap = _box.x > 0;
+    _mesh.SetText(_text);
+    _mesh.SetFont(GetFont());
     _mesh.SetSettings(s);
-    _mesh.SetBox(_box * PIXELS_PER_UNIT);
+    _mesh.SetBox({std::max(0.0f, _box.x) * PIXELS_PER_UNIT, std::max(0.0f, _box.y) * PIXELS_PER_UNIT});
     _mesh.SetColor(_color);
     return _mesh.Layout();
 }
@@ -50,7 +75,7 @@ Vec2 WorldText::GetTextSize() {
 }
 
 bool WorldText::IsVisible() const {
-    return IsActiveAndEnabled() && _mesh.GetFont() && !_mesh.GetText().empty() && _color.a > 0;
+    return IsActiveAndEnabled() && !_text.empty() && _color.a > 0 && GetFont();
 }
 
 float WorldText::GetCameraDistance(const Camera& camera) const {
@@ -78,3 +103,5 @@ void WorldText::Draw(DrawBatch& batch, const Camera& camera) {
 }
 
 }  // namespace stage
+
+STAGE_REGISTER_TYPE(stage::WorldText, "WorldText")

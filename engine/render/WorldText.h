@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assets/AssetRef.h"
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
@@ -13,6 +14,8 @@
 namespace stage {
 
 class Font;
+template <class T>
+class Schema;
 
 // A text drawn in the world (the "+20 sec" that flies off the timer, a location's name): rich
 // text with a font, a size and a box in world units, placed on its object's position by its
@@ -23,10 +26,13 @@ public:
     // Text is laid out at this many text pixels per world unit.
     static constexpr float PIXELS_PER_UNIT = 100;
 
-    const std::string& GetText() const { return _mesh.GetText(); }
-    void SetText(std::string text) { _mesh.SetText(std::move(text)); }
-    const std::shared_ptr<Font>& GetFont() const { return _mesh.GetFont(); }
-    void SetFont(std::shared_ptr<Font> font) { _mesh.SetFont(std::move(font)); }
+    static void Describe(Schema<WorldText>& s);
+
+    const std::string& GetText() const { return _text; }
+    void SetText(std::string text) { _text = std::move(text); }
+    // The font game code set, else the one the content names by resource path.
+    std::shared_ptr<Font> GetFont() const;
+    void SetFont(std::shared_ptr<Font> font);
     // In world units; sizes of zero or less are refused.
     float GetFontSize() const { return _fontSize; }
     void SetFontSize(float size);
@@ -59,7 +65,9 @@ public:
 private:
     const TextLayoutResult& Prepare();
 
-    TextMesh _mesh;
+    // Configuration
+    std::string _text;
+    AssetRef<Font> _fontAsset;
     float _fontSize = 0.5f;
     Vec2 _box;
     Vec2 _pivot{0.5f, 0.5f};
@@ -67,6 +75,10 @@ private:
     Color _color = Color::White();
     std::string _layerName = "Default";
     int _order = 0;
+
+    // Run-time state
+    std::shared_ptr<Font> _font;
+    TextMesh _mesh;
     mutable int _layerOrder = 0;
     mutable uint32_t _layerVersion = 0;
 };

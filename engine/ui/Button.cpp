@@ -2,11 +2,21 @@
 
 #include <algorithm>
 
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiGraphic.h"
 
 namespace stage {
+
+void Button::Describe(Schema<Button>& s) {
+    s.Field("interactable", &Button::_interactable);
+    s.Field("onClick", &Button::_onClick);
+    s.Field("targetGraphic", &Button::_target);
+    s.Field("pressedTint", &Button::_pressedTint);
+    s.Field("disabledTint", &Button::_disabledTint);
+    s.Method("Press", &Button::Press);
+}
 
 void Button::Awake() {
     if (!_target) _target = GetObject()->GetComponent<UiGraphic>();
@@ -25,15 +35,6 @@ void Button::SetInteractable(bool interactable) {
 
 bool Button::IsInteractableInHierarchy() const {
     return _interactable && GetObject() && CanvasGroup::InteractableAt(GetObject());
-}
-
-void Button::AddBoundHandler(std::string description, Handler handler) {
-    if (handler) _bound.push_back({std::move(description), std::move(handler)});
-}
-
-const std::string& Button::BoundHandlerDescription(size_t index) const {
-    static const std::string none;
-    return index < _bound.size() ? _bound[index].description : none;
 }
 
 int Button::AddListener(Handler handler) {
@@ -55,10 +56,11 @@ void Button::RemoveListener(int id) {
 
 void Button::Press() {
     // Copied: handlers may add or remove handlers, or destroy the button.
-    const std::vector<Bound> bound = _bound;
+    const std::vector<Binding> bound = _onClick;
     const std::vector<Listener> listeners = _listeners;
     Ref<Button> self(this);
-    for (const Bound& b : bound) b.handler();
+    // A binding whose target is gone says so in the log and the others still run.
+    for (const Binding& b : bound) b.Invoke();
     for (const Listener& l : listeners) {
         Button* button = self.Get();
         if (!button) return;
@@ -95,4 +97,10 @@ void Button::UpdateTint() {
     }
 }
 
+UiGraphic* Button::GetTargetGraphic() const { return _target.Get(); }
+
+void Button::SetTargetGraphic(UiGraphic* graphic) { _target = graphic; }
+
 }  // namespace stage
+
+STAGE_REGISTER_TYPE(stage::Button, "Button")

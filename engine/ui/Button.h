@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Color.h"
@@ -11,16 +12,20 @@
 namespace stage {
 
 class UiGraphic;
+template <class T>
+class Schema;
 
 // A pressable control. A click runs the handlers the scene content binds (in their order), then
 // the handlers game code added at run time (in the order added). A run-time handler can be
-// removed by the id it was added with, also from inside itself (it still finishes; a handler
-// removed during a click does not run later in that click only if it had not started); a
-// one-shot handler removes itself after its first click. Clicks need the button enabled,
+// removed by the id it was added with, also from inside itself; one removed by an earlier
+// handler of the same click does not run. A one-shot handler removes itself after its first
+// click. Clicks need the button enabled,
 // interactable, and every canvas group above it interactable. The target graphic is tinted for
 // the pressed and the disabled state.
 class Button : public Component, public UiEventHandler {
 public:
+    static void Describe(Schema<Button>& s);
+
     using Handler = std::function<void()>;
 
     bool IsInteractable() const { return _interactable; }
@@ -28,12 +33,11 @@ public:
     // Interactable here and in every canvas group above.
     bool IsInteractableInHierarchy() const;
 
-    // --- Content-bound handlers, filled by the content loader; `description` names the target
-    // and method for diagnostics ("#panel Dialog.Close(2)").
-    void AddBoundHandler(std::string description, Handler handler);
-    void ClearBoundHandlers() { _bound.clear(); }
-    size_t BoundHandlerCount() const { return _bound.size(); }
-    const std::string& BoundHandlerDescription(size_t index) const;
+    // --- Content-bound handlers ("onClick": target, "Component.Method", optional argument),
+    // filled by the content loader.
+    const std::vector<Binding>& GetBoundHandlers() const { return _onClick; }
+    void AddBoundHandler(Binding binding) { _onClick.push_back(std::move(binding)); }
+    void ClearBoundHandlers() { _onClick.clear(); }
 
     // --- Run-time handlers
     int AddListener(Handler handler);
@@ -47,8 +51,8 @@ public:
     // Runs the handlers as a click would (automation and keyboard paths).
     void Press();
 
-    UiGraphic* GetTargetGraphic() const { return _target.Get(); }
-    void SetTargetGraphic(UiGraphic* graphic) { _target = graphic; }
+    UiGraphic* GetTargetGraphic() const;
+    void SetTargetGraphic(UiGraphic* graphic);
     Color GetPressedTint() const { return _pressedTint; }
     void SetPressedTint(Color tint) { _pressedTint = tint; }
     Color GetDisabledTint() const { return _disabledTint; }
@@ -66,10 +70,6 @@ protected:
     void OnDisable() override;
 
 private:
-    struct Bound {
-        std::string description;
-        Handler handler;
-    };
     struct Listener {
         int id = 0;
         Handler handler;
@@ -78,7 +78,7 @@ private:
     void UpdateTint();
 
     bool _interactable = true;
-    std::vector<Bound> _bound;
+    std::vector<Binding> _onClick;
     std::vector<Listener> _listeners;
     int _nextId = 1;
     Ref<UiGraphic> _target;

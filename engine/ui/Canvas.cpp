@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/TypeRegistry.h"
 #include "engine/backend/Screen.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Object.h"
@@ -52,6 +53,15 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 }  // namespace
+
+void Canvas::Describe(Schema<Canvas>& s) {
+    s.Field("renderMode", &Canvas::_renderMode);
+    s.Field("worldCamera", &Canvas::_camera);
+    s.Field("planeDistance", &Canvas::_planeDistance);
+    s.Field("sortingLayerName", &Canvas::_layerName);
+    s.Field("sortingOrder", &Canvas::_order);
+    s.Field("overrideSorting", &Canvas::_overrideSorting);
+}
 
 Camera* Canvas::GetWorldCamera() const {
     if (Camera* camera = _camera.Get(); camera && camera->IsActiveAndEnabled()) return camera;
@@ -265,3 +275,7 @@ void Canvas::DrawObject(Object* object, UiDrawContext& context, bool isRoot) {
 }
 
 }  // namespace stage
+
+STAGE_REGISTER_ENUM(stage::Canvas::RenderMode, "CanvasRenderMode",
+                    {{"OVERLAY", stage::Canvas::RenderMode::OVERLAY}, {"CAMERA", stage::Canvas::RenderMode::CAMERA}})
+STAGE_REGISTER_TYPE(stage::Canvas, "Canvas")

@@ -13,6 +13,8 @@ namespace stage {
 class Camera;
 class RectTransform;
 struct UiDrawContext;
+template <class T>
+class Schema;
 
 // The root of an interface: it sizes its rect from the screen (through a CanvasScaler when the
 // object has one), places its object, lays its elements out once a frame in the layout phase and
@@ -27,6 +29,8 @@ class Canvas : public Component, public Drawable {
 public:
     enum class RenderMode { OVERLAY, CAMERA };
     static constexpr float DEFAULT_PLANE_DISTANCE = 100;
+
+    static void Describe(Schema<Canvas>& s);
 
     RenderMode GetRenderMode() const { return _renderMode; }
     void SetRenderMode(RenderMode mode) { _renderMode = mode; }

@@ -1,9 +1,17 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/math/Mathf.h"
 
 namespace stage {
+
+void CanvasGroup::Describe(Schema<CanvasGroup>& s) {
+    s.Field("alpha", &CanvasGroup::_alpha);
+    s.Field("interactable", &CanvasGroup::_interactable);
+    s.Field("blocksRaycasts", &CanvasGroup::_blocksRaycasts);
+    s.Field("ignoreParentGroups", &CanvasGroup::_ignoreParentGroups);
+}
 
 void CanvasGroup::SetAlpha(float alpha) { _alpha = Mathf::Clamp01(alpha); }
 
@@ -25,7 +33,7 @@ void ForEachGroup(const Object* object, Visit visit) {
 
 float CanvasGroup::AlphaAt(const Object* object) {
     float alpha = 1;
-    ForEachGroup(object, [&](const CanvasGroup& g) { alpha *= g._alpha; });
+    ForEachGroup(object, [&](const CanvasGroup& g) { alpha *= Mathf::Clamp01(g._alpha); });
     return alpha;
 }
 
@@ -42,3 +50,5 @@ bool CanvasGroup::BlocksRaycastsAt(const Object* object) {
 }
 
 }  // namespace stage
+
+STAGE_REGISTER_TYPE(stage::CanvasGroup, "CanvasGroup")

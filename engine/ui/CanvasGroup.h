@@ -4,6 +4,8 @@
 namespace stage {
 
 class Object;
+template <class T>
+class Schema;
 
 // Fades and gates a whole branch of an interface: its alpha multiplies every graphic below it,
 // `interactable` off disables the controls below it, `blocksRaycasts` off lets the pointer pass
@@ -11,6 +13,8 @@ class Object;
 // the pointer). A group that ignores parent groups starts the chain afresh.
 class CanvasGroup : public Component {
 public:
+    static void Describe(Schema<CanvasGroup>& s);
+
     float GetAlpha() const { return _alpha; }
     // Clamped to 0..1.
     void SetAlpha(float alpha);

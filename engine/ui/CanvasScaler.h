@@ -4,6 +4,9 @@
 
 namespace stage {
 
+template <class T>
+class Schema;
+
 // How a canvas maps its units onto the screen. With a constant pixel size one canvas unit is
 // `scaleFactor` pixels. Scaling with the screen size makes the reference resolution (the
 // 1920×1080 the art is drawn for) fit the screen by width, by height, or in between: the factor
@@ -12,6 +15,8 @@ namespace stage {
 class CanvasScaler : public Component {
 public:
     enum class ScaleMode { CONSTANT_PIXEL_SIZE, SCALE_WITH_SCREEN_SIZE };
+
+    static void Describe(Schema<CanvasScaler>& s);
 
     ScaleMode GetScaleMode() const { return _mode; }
     void SetScaleMode(ScaleMode mode) { _mode = mode; }

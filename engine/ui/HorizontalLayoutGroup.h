@@ -3,9 +3,14 @@
 
 namespace stage {
 
+template <class T>
+class Schema;
+
 // Lines its children up left to right (see LayoutGroup).
 class HorizontalLayoutGroup : public LayoutGroup {
 public:
+    static void Describe(Schema<HorizontalLayoutGroup>& s);
+
     HorizontalLayoutGroup() : LayoutGroup(true) {}
 };
 

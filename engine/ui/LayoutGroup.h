@@ -4,6 +4,8 @@
 namespace stage {
 
 class RectTransform;
+template <class T>
+class Schema;
 
 // Inner margins of a layout group, in whole canvas units.
 struct RectOffset {
@@ -29,8 +31,10 @@ public:
         LOWER_LEFT, LOWER_CENTER, LOWER_RIGHT,
     };
 
-    RectOffset GetPadding() const { return _padding; }
-    void SetPadding(RectOffset padding) { _padding = padding; }
+    static void Describe(Schema<LayoutGroup>& s);
+
+    RectOffset GetPadding() const { return {_paddingLeft, _paddingRight, _paddingTop, _paddingBottom}; }
+    void SetPadding(RectOffset padding);
     float GetSpacing() const { return _spacing; }
     void SetSpacing(float spacing) { _spacing = spacing; }
     Alignment GetChildAlignment() const { return _alignment; }
@@ -50,7 +54,10 @@ protected:
     explicit LayoutGroup(bool horizontal) : _horizontal(horizontal) {}
 
 private:
-    RectOffset _padding;
+    int _paddingLeft = 0;
+    int _paddingRight = 0;
+    int _paddingTop = 0;
+    int _paddingBottom = 0;
     float _spacing = 0;
     Alignment _alignment = Alignment::UPPER_LEFT;
     bool _controlWidth = false;

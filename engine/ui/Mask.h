@@ -7,6 +7,8 @@ namespace stage {
 // picture still shapes the clip and still catches the pointer.
 class Mask : public RectMask {
 public:
+    static void Describe(Schema<Mask>& s);
+
     bool GetShowMaskGraphic() const { return _showMaskGraphic; }
     void SetShowMaskGraphic(bool show) { _showMaskGraphic = show; }
     bool ShowsOwnGraphics() const override { return _showMaskGraphic; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -9,6 +10,8 @@
 #include "engine/ui/RectTransform.h"
 
 namespace stage {
+
+void RectMask::Describe(Schema<RectMask>&) {}
 
 bool RectMask::ContainsWorld(Vec3 world) const {
     const RectTransform* rect = GetObject()->GetComponent<RectTransform>();
@@ -30,3 +33,5 @@ Rect RectMask::ScreenRect(const Canvas& canvas, const Camera& camera) const {
 }
 
 }  // namespace stage
+
+STAGE_REGISTER_TYPE(stage::RectMask, "RectMask")

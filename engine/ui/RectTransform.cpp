@@ -1,10 +1,19 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 
 namespace stage {
+
+void RectTransform::Describe(Schema<RectTransform>& s) {
+    s.Field("anchorMin", &RectTransform::_anchorMin);
+    s.Field("anchorMax", &RectTransform::_anchorMax);
+    s.Field("pivot", &RectTransform::_pivot);
+    s.Field("anchoredPosition", &RectTransform::_anchoredPosition);
+    s.Field("sizeDelta", &RectTransform::_sizeDelta);
+}
 
 RectTransform* RectTransform::Ensure(Object* object) {
     if (!object) return nullptr;
@@ -118,3 +127,5 @@ bool RectTransform::ContainsScreenPoint(Vec2 screenPoint) const {
 }
 
 }  // namespace stage
+
+STAGE_REGISTER_TYPE(stage::RectTransform, "RectTransform")

@@ -6,6 +6,8 @@
 namespace stage {
 
 class Canvas;
+template <class T>
+class Schema;
 
 // The rectangle of an interface element inside its parent's rectangle. Anchors (0..1 of the
 // parent's size) fix the corners the element follows; the pivot (0..1 of its own size) is the
@@ -17,6 +19,8 @@ class Canvas;
 class RectTransform : public Component {
 public:
     enum class Axis { HORIZONTAL, VERTICAL };
+
+    static void Describe(Schema<RectTransform>& s);
 
     // The rect transform of an object, added when it has none.
     static RectTransform* Ensure(Object* object);

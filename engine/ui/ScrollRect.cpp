@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -26,28 +27,55 @@ RectTransform* ScrollRect::GetViewport() const {
 
 void ScrollRect::SetDecelerationRate(float rate) { _decelerationRate = Mathf::Clamp01(rate); }
 
+void ScrollRect::Describe(Schema<ScrollRect>& s) {
+    s.Field("content", &ScrollRect::_content);
+    s.Field("viewport", &ScrollRect::_viewport);
+    s.Field("horizontal", &ScrollRect::_horizontal);
+    s.Field("vertical", &ScrollRect::_vertical);
+    s.Field("inertia", &ScrollRect::_inertia);
+    s.Field("decelerationRate", &ScrollRect::_decelerationRate);
+    s.Field("horizontalScrollbar", &ScrollRect::_horizontalBar);
+    s.Field("verticalScrollbar", &ScrollRect::_verticalBar);
+}
+
 void ScrollRect::SetHorizontalScrollbar(Scrollbar* bar) {
+    DisconnectBars();
     _horizontalBar = bar;
-    if (!bar) return;
-    Ref<ScrollRect> self(this);
-    bar->AddListener([self](float value) {
-        ScrollRect* s = self.Get();
-        if (!s || s->_updatingBars) return;
-        s->SetNormalizedPosition({value, s->GetNormalizedPosition().y});
-    });
-    UpdateScrollbars();
+    if (IsActiveAndEnabled()) ConnectBars();
 }
 
 void ScrollRect::SetVerticalScrollbar(Scrollbar* bar) {
+    DisconnectBars();
     _verticalBar = bar;
-    if (!bar) return;
-    Ref<ScrollRect> self(this);
-    bar->AddListener([self](float value) {
-        ScrollRect* s = self.Get();
-        if (!s || s->_updatingBars) return;
-        s->SetNormalizedPosition({s->GetNormalizedPosition().x, value});
-    });
+    if (IsActiveAndEnabled()) ConnectBars();
+}
+
+void ScrollRect::ConnectBars() {
+    DisconnectBars();
+    const Ref<ScrollRect> self(this);
+    if (Scrollbar* bar = _horizontalBar.Get()) {
+        _connectedHorizontal = bar;
+        _horizontalListener = bar->AddListener([self](float value) {
+            ScrollRect* s = self.Get();
+            if (s && !s->_updatingBars) s->SetNormalizedPosition({value, s->GetNormalizedPosition().y});
+        });
+    }
+    if (Scrollbar* bar = _verticalBar.Get()) {
+        _connectedVertical = bar;
+        _verticalListener = bar->AddListener([self](float value) {
+            ScrollRect* s = self.Get();
+            if (s && !s->_updatingBars) s->SetNormalizedPosition({s->GetNormalizedPosition().x, value});
+        });
+    }
     UpdateScrollbars();
+}
+
+void ScrollRect::DisconnectBars() {
+    if (Scrollbar* bar = _connectedHorizontal.Get()) bar->RemoveListener(_horizontalListener);
+    if (Scrollbar* bar = _connectedVertical.Get()) bar->RemoveListener(_verticalListener);
+    _connectedHorizontal = nullptr;
+    _connectedVertical = nullptr;
+    _horizontalListener = _verticalListener = 0;
 }
 
 bool ScrollRect::Boxes(Vec2& contentMin, Vec2& contentMax, Vec2& viewMin, Vec2& viewMax) const {
@@ -152,6 +180,7 @@ void ScrollRect::OnUiDrag(const UiPointerEvent& e) {
 void ScrollRect::OnUiEndDrag(const UiPointerEvent&) { _dragging = false; }
 
 void ScrollRect::OnDisable() {
+    DisconnectBars();
     _dragging = false;
     _velocity = {};
     _hasPrevious = false;
@@ -205,4 +234,16 @@ void ScrollRect::UpdateScrollbars() {
     _updatingBars = false;
 }
 
+RectTransform* ScrollRect::GetContent() const { return _content.Get(); }
+
+void ScrollRect::SetContent(RectTransform* content) { _content = content; }
+
+Scrollbar* ScrollRect::GetHorizontalScrollbar() const { return _horizontalBar.Get(); }
+
+Scrollbar* ScrollRect::GetVerticalScrollbar() const { return _verticalBar.Get(); }
+
+void ScrollRect::SetViewport(RectTransform* viewport) { _viewport = viewport; }
+
 }  // namespace stage
+
+STAGE_REGISTER_TYPE(stage::ScrollRect, "ScrollRect")

@@ -8,6 +8,8 @@ namespace stage {
 
 class RectTransform;
 class Scrollbar;
+template <class T>
+class Schema;
 
 // A scroll view: the player drags its content inside the viewport (the viewport's own mask does
 // the clipping), horizontally, vertically or both. Content never leaves the viewport's edges:
@@ -17,11 +19,13 @@ class Scrollbar;
 // code can still move the content through its anchored position.
 class ScrollRect : public Component, public UiEventHandler {
 public:
-    RectTransform* GetContent() const { return _content.Get(); }
-    void SetContent(RectTransform* content) { _content = content; }
+    static void Describe(Schema<ScrollRect>& s);
+
+    RectTransform* GetContent() const;
+    void SetContent(RectTransform* content);
     // The rect the content is seen through; this object's rect when none is set.
     RectTransform* GetViewport() const;
-    void SetViewport(RectTransform* viewport) { _viewport = viewport; }
+    void SetViewport(RectTransform* viewport);
     bool GetHorizontal() const { return _horizontal; }
     void SetHorizontal(bool on) { _horizontal = on; }
     bool GetVertical() const { return _vertical; }
@@ -31,8 +35,8 @@ public:
     // The share of speed kept after one second of gliding (0..1).
     float GetDecelerationRate() const { return _decelerationRate; }
     void SetDecelerationRate(float rate);
-    Scrollbar* GetHorizontalScrollbar() const { return _horizontalBar.Get(); }
-    Scrollbar* GetVerticalScrollbar() const { return _verticalBar.Get(); }
+    Scrollbar* GetHorizontalScrollbar() const;
+    Scrollbar* GetVerticalScrollbar() const;
     // The bar follows the view and scrolls it when dragged.
     void SetHorizontalScrollbar(Scrollbar* bar);
     void SetVerticalScrollbar(Scrollbar* bar);
@@ -57,6 +61,7 @@ public:
     void OnUiEndDrag(const UiPointerEvent& e) override;
 
 protected:
+    void OnEnable() override { ConnectBars(); }
     void OnDisable() override;
     void LateUpdate() override;
 
@@ -66,6 +71,9 @@ private:
     // How far the content must move to stay inside the viewport's edges if put at `position`.
     Vec2 ClampOffset(Vec2 position) const;
     void UpdateScrollbars();
+    // The view listens to its bars while it is enabled.
+    void ConnectBars();
+    void DisconnectBars();
 
     Ref<RectTransform> _content;
     Ref<RectTransform> _viewport;
@@ -83,6 +91,10 @@ private:
     Vec2 _previousPosition;
     bool _hasPrevious = false;
     bool _updatingBars = false;
+    Ref<Scrollbar> _connectedHorizontal;
+    Ref<Scrollbar> _connectedVertical;
+    int _horizontalListener = 0;
+    int _verticalListener = 0;
 };
 
 }  // namespace stage

@@ -2,12 +2,21 @@
 
 #include <algorithm>
 
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace stage {
+
+void Scrollbar::Describe(Schema<Scrollbar>& s) {
+    s.Field("value", &Scrollbar::_value);
+    s.Field("size", &Scrollbar::_size);
+    s.Field("direction", &Scrollbar::_direction);
+    s.Field("handleRect", &Scrollbar::_handle);
+    s.Field("interactable", &Scrollbar::_interactable);
+}
 
 void Scrollbar::SetValue(float value) {
     value = Mathf::Clamp01(value);
@@ -78,4 +87,13 @@ void Scrollbar::OnUiDrag(const UiPointerEvent& e) {
     SetValue(_size < 1 ? (centre - _size / 2) / (1 - _size) : 0);
 }
 
+RectTransform* Scrollbar::GetHandleRect() const { return _handle.Get(); }
+
 }  // namespace stage
+
+STAGE_REGISTER_ENUM(stage::SlideDirection, "SlideDirection",
+                    {{"LEFT_TO_RIGHT", stage::SlideDirection::LEFT_TO_RIGHT},
+                     {"RIGHT_TO_LEFT", stage::SlideDirection::RIGHT_TO_LEFT},
+                     {"BOTTOM_TO_TOP", stage::SlideDirection::BOTTOM_TO_TOP},
+                     {"TOP_TO_BOTTOM", stage::SlideDirection::TOP_TO_BOTTOM}})
+STAGE_REGISTER_TYPE(stage::Scrollbar, "Scrollbar")

@@ -9,6 +9,8 @@
 namespace stage {
 
 class RectTransform;
+template <class T>
+class Schema;
 
 // A bar with a handle that shows where a scroll view is: the value (0..1) places the handle in
 // its sliding area (the handle's parent), the size (0..1) is the handle's share of it. Dragging
@@ -18,6 +20,8 @@ public:
     using Direction = SlideDirection;
     using Listener = ValueListeners::Listener;
 
+    static void Describe(Schema<Scrollbar>& s);
+
     float GetValue() const { return _value; }
     // Clamped to 0..1; listeners hear of a change.
     void SetValue(float value);
@@ -25,7 +29,7 @@ public:
     void SetSize(float size);
     Direction GetDirection() const { return _direction; }
     void SetDirection(Direction direction);
-    RectTransform* GetHandleRect() const { return _handle.Get(); }
+    RectTransform* GetHandleRect() const;
     void SetHandleRect(RectTransform* handle);
     bool IsInteractable() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
@@ -38,6 +42,9 @@ public:
     void OnUiPointerDown(const UiPointerEvent& e) override;
     void OnUiBeginDrag(const UiPointerEvent& e) override;
     void OnUiDrag(const UiPointerEvent& e) override;
+
+protected:
+    void OnEnable() override { UpdateVisuals(); }
 
 private:
     bool IsVertical() const { return SlideAxis::IsVertical(_direction); }

@@ -3,12 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace stage {
+
+void Slider::Describe(Schema<Slider>& s) {
+    s.Field("minValue", &Slider::_min);
+    s.Field("maxValue", &Slider::_max);
+    s.Field("wholeNumbers", &Slider::_wholeNumbers);
+    s.Field("value", &Slider::_value);
+    s.Field("direction", &Slider::_direction);
+    s.Field("fillRect", &Slider::_fill);
+    s.Field("handleRect", &Slider::_handle);
+    s.Field("interactable", &Slider::_interactable);
+}
 
 void Slider::SetRange(float min, float max) {
     if (max < min) std::swap(min, max);
@@ -110,4 +122,10 @@ void Slider::OnUiDrag(const UiPointerEvent& e) {
     SetNormalizedValue(along - _grabOffset);
 }
 
+RectTransform* Slider::GetFillRect() const { return _fill.Get(); }
+
+RectTransform* Slider::GetHandleRect() const { return _handle.Get(); }
+
 }  // namespace stage
+
+STAGE_REGISTER_TYPE(stage::Slider, "Slider")

@@ -9,6 +9,8 @@
 namespace stage {
 
 class RectTransform;
+template <class T>
+class Schema;
 
 // A value between a minimum and a maximum that the player sets by pressing or dragging along
 // the slider: the handle moves to the pointer (a grabbed handle keeps its grab point) and the
@@ -17,6 +19,8 @@ class Slider : public Component, public UiEventHandler {
 public:
     using Direction = SlideDirection;
     using Listener = ValueListeners::Listener;
+
+    static void Describe(Schema<Slider>& s);
 
     float GetMinValue() const { return _min; }
     float GetMaxValue() const { return _max; }
@@ -33,9 +37,9 @@ public:
     void SetNormalizedValue(float t);
     Direction GetDirection() const { return _direction; }
     void SetDirection(Direction direction);
-    RectTransform* GetFillRect() const { return _fill.Get(); }
+    RectTransform* GetFillRect() const;
     void SetFillRect(RectTransform* fill);
-    RectTransform* GetHandleRect() const { return _handle.Get(); }
+    RectTransform* GetHandleRect() const;
     void SetHandleRect(RectTransform* handle);
     bool IsInteractable() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
@@ -48,6 +52,10 @@ public:
     void OnUiPointerDown(const UiPointerEvent& e) override;
     void OnUiBeginDrag(const UiPointerEvent& e) override;
     void OnUiDrag(const UiPointerEvent& e) override;
+
+protected:
+    // Authored values are brought into range and shown.
+    void OnEnable() override { SetValueWithoutNotify(_value); }
 
 private:
     bool IsVertical() const { return SlideAxis::IsVertical(_direction); }

@@ -1,7 +1,9 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/assets/TypeRegistry.h"
 #include "engine/backend/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/DrawBatch.h"
@@ -37,42 +39,70 @@ private:
 
 }  // namespace
 
+void Text::Describe(Schema<Text>& s) {
+    s.Base<UiGraphic>();
+    s.Field("text", &Text::_text);
+    s.Field("font", &Text::_fontAsset);
+    s.Field("fontSize", &Text::_fontSize);
+    s.Field("alignment", &Text::_align);
+    s.Field("verticalAlignment", &Text::_verticalAlign);
+    s.Field("wrap", &Text::_wrap);
+    s.Field("autoSize", &Text::_autoSize);
+    s.Field("minSize", &Text::_minSize);
+    s.Field("maxSize", &Text::_maxSize);
+    s.Field("lineSpacing", &Text::_lineSpacing);
+    s.Field("spriteSheet", &Text::_spriteAssets);
+}
+
+std::shared_ptr<Font> Text::GetFont() const { return _font ? _font : _fontAsset.Get(); }
+
+void Text::SetFont(std::shared_ptr<Font> font) {
+    _font = std::move(font);
+    _fontAsset = {};
+}
+
 void Text::SetFontSize(float size) {
-    TextSettings s = _mesh.GetSettings();
-    s.fontSize = size > 0 ? size : s.fontSize;
-    _mesh.SetSettings(s);
+    if (size > 0) _fontSize = size;
 }
 
 void Text::SetAlignment(TextAlign horizontal, TextVerticalAlign vertical) {
-    TextSettings s = _mesh.GetSettings();
-    s.align = horizontal;
-    s.verticalAlign = vertical;
-    _mesh.SetSettings(s);
-}
-
-void Text::SetWrap(bool wrap) {
-    TextSettings s = _mesh.GetSettings();
-    s.wrap = wrap;
-    _mesh.SetSettings(s);
+    _align = horizontal;
+    _verticalAlign = vertical;
 }
 
 void Text::SetAutoSize(bool autoSize, float minSize, float maxSize) {
-    TextSettings s = _mesh.GetSettings();
-    s.autoSize = autoSize;
-    s.minSize = minSize;
-    s.maxSize = maxSize < minSize ? minSize : maxSize;
-    _mesh.SetSettings(s);
+    _autoSize = autoSize;
+    _minSize = minSize;
+    _maxSize = maxSize < minSize ? minSize : maxSize;
 }
 
-void Text::SetLineSpacing(float spacing) {
-    TextSettings s = _mesh.GetSettings();
-    s.lineSpacing = spacing;
-    _mesh.SetSettings(s);
+TextSettings Text::GetSettings() const {
+    TextSettings s;
+    // Authored sizes out of range fall back to the defaults rather than drawing nothing.
+    s.fontSize = _fontSize > 0 ? _fontSize : TextSettings{}.fontSize;
+    s.wrap = _wrap;
+    s.align = _align;
+    s.verticalAlign = _verticalAlign;
+    s.autoSize = _autoSize;
+    s.minSize = _minSize > 0 ? _minSize : TextSettings{}.minSize;
+    s.maxSize = _maxSize >= s.minSize ? _maxSize : s.minSize;
+    s.lineSpacing = _lineSpacing;
+    return s;
+}
+
+std::vector<std::shared_ptr<Sprite>> Text::GetSpriteSheet() const {
+    if (!_sprites.empty() || _spriteAssets.empty()) return _sprites;
+    std::vector<std::shared_ptr<Sprite>> out;
+    for (const AssetRef<Sprite>& ref : _spriteAssets) out.push_back(ref.Get());
+    return out;
 }
 
 void Text::Prepare() {
     const RectTransform* rect = GetRectTransform();
     const Rect r = rect ? rect->GetRect() : Rect{};
+    _mesh.SetText(_text);
+    _mesh.SetFont(GetFont());
+    _mesh.SetSettings(GetSettings());
     _mesh.SetBox({std::max(0.0f, r.width), std::max(0.0f, r.height)});
     _mesh.SetColor(GetColor() * GetStateTint());
 }
@@ -84,8 +114,9 @@ const TextLayoutResult& Text::GetLayout() {
 
 void Text::DrawUi(UiDrawContext& context) {
     const RectTransform* rect = GetRectTransform();
-    if (!rect || !GetFont() || GetText().empty() || context.alpha <= 0) return;
+    if (!rect || _text.empty() || context.alpha <= 0) return;
     Prepare();
+    if (!_mesh.GetFont()) return;
     const Rect r = rect->GetRect();
     if (r.width <= 0 || r.height <= 0) return;
     const Transform& t = rect->GetTransform();
@@ -95,9 +126,18 @@ void Text::DrawUi(UiDrawContext& context) {
     if (!(scale > 0)) return;
     // The text drawer takes rows from the top and draws at once: send what is batched first.
     context.batch.Flush();
-    const SpriteListSheet sheet(_sprites);
+    const std::vector<std::shared_ptr<Sprite>> sprites = GetSpriteSheet();
+    const SpriteListSheet sheet(sprites);
     _mesh.Draw(context.batch.GetRenderer(), {topLeft.x, float(Screen::Height()) - topLeft.y}, scale, context.alpha,
                &sheet);
 }
 
 }  // namespace stage
+
+STAGE_REGISTER_ENUM(stage::TextAlign, "TextAlign",
+                    {{"LEFT", stage::TextAlign::LEFT}, {"CENTER", stage::TextAlign::CENTER}, {"RIGHT", stage::TextAlign::RIGHT}})
+STAGE_REGISTER_ENUM(stage::TextVerticalAlign, "TextVerticalAlign",
+                    {{"TOP", stage::TextVerticalAlign::TOP},
+                     {"MIDDLE", stage::TextVerticalAlign::MIDDLE},
+                     {"BOTTOM", stage::TextVerticalAlign::BOTTOM}})
+STAGE_REGISTER_TYPE(stage::Text, "Text")

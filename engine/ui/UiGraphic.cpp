@@ -1,5 +1,6 @@
 #include "engine/ui/UiGraphic.h"
 
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -22,6 +23,11 @@ void UiDrawContext::AddLocalQuad(const RectTransform& rect, Texture* texture, co
     batch.AddQuad(texture, screen, uvs, color);
 }
 
+void UiGraphic::Describe(Schema<UiGraphic>& s) {
+    s.Field("color", &UiGraphic::_color);
+    s.Field("raycastTarget", &UiGraphic::_raycastTarget);
+}
+
 void UiGraphic::Awake() { RectTransform::Ensure(GetObject()); }
 
 RectTransform* UiGraphic::GetRectTransform() const {
@@ -42,3 +48,5 @@ Color UiGraphic::DrawColor(const UiDrawContext& context) const {
 }
 
 }  // namespace stage
+
+STAGE_REGISTER_TYPE(stage::UiGraphic, "Graphic")

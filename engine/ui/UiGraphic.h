@@ -11,6 +11,8 @@ class Canvas;
 class DrawBatch;
 class RectTransform;
 class Texture;
+template <class T>
+class Schema;
 
 // What a canvas hands its graphics while it draws: the batch, the camera, the canvas, the alpha
 // of the canvas groups above and the screen clip of the masks above (pixels, lower-left).
@@ -36,6 +38,8 @@ struct UiDrawContext {
 // holds the pointer, whatever its alpha.
 class UiGraphic : public Component {
 public:
+    static void Describe(Schema<UiGraphic>& s);
+
     Color GetColor() const { return _color; }
     void SetColor(Color color) { _color = color; }
     void SetAlpha(float alpha) { _color.a = alpha; }

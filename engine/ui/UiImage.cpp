@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/TypeRegistry.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Image.h"
@@ -44,12 +45,30 @@ Vec2 EdgePoint(const Rect& r, float degrees) {
 
 }  // namespace
 
+void UiImage::Describe(Schema<UiImage>& s) {
+    s.Base<UiGraphic>();
+    s.Field("sprite", &UiImage::_spriteAsset);
+    s.Field("imageType", &UiImage::_type);
+    s.Field("fillMethod", &UiImage::_fillMethod);
+    s.Field("fillOrigin", &UiImage::_fillOrigin);
+    s.Field("fillAmount", &UiImage::_fillAmount);
+    s.Field("fillClockwise", &UiImage::_fillClockwise);
+    s.Field("preserveAspect", &UiImage::_preserveAspect);
+}
+
+std::shared_ptr<Sprite> UiImage::GetSprite() const { return _sprite ? _sprite : _spriteAsset.Get(); }
+
+void UiImage::SetSprite(std::shared_ptr<Sprite> sprite) {
+    _sprite = std::move(sprite);
+    _spriteAsset = {};
+}
+
 void UiImage::SetFillAmount(float amount) { _fillAmount = Mathf::Clamp01(amount); }
 
-Vec2 UiImage::Uv(float s, float t) const {
-    const Texture* texture = _sprite ? _sprite->GetTexturePtr() : nullptr;
+Vec2 UiImage::Uv(const Sprite* sprite, float s, float t) const {
+    const Texture* texture = sprite ? sprite->GetTexturePtr() : nullptr;
     if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return {s, 1 - t};
-    const Rect r = _sprite->GetRect();
+    const Rect r = sprite->GetRect();
     const float w = float(texture->Width()), h = float(texture->Height());
     // Texture rows run from the top: the sprite's lower edge is its rect's larger y.
     return {(r.x + s * r.width) / w, (r.y + (1 - t) * r.height) / h};
@@ -58,8 +77,9 @@ Vec2 UiImage::Uv(float s, float t) const {
 Rect UiImage::DrawRect() const {
     const RectTransform* rt = GetRectTransform();
     const Rect r = rt ? rt->GetRect() : Rect{};
-    if (!_preserveAspect || !_sprite || _type == Type::SLICED) return r;
-    const Vec2 size = _sprite->GetRect().Size();
+    const std::shared_ptr<Sprite> sprite = GetSprite();
+    if (!_preserveAspect || !sprite || _type == Type::SLICED) return r;
+    const Vec2 size = sprite->GetRect().Size();
     if (size.x <= 0 || size.y <= 0 || r.width <= 0 || r.height <= 0) return r;
     const float spriteAspect = size.x / size.y;
     const float rectAspect = r.width / r.height;
@@ -84,18 +104,20 @@ std::vector<UiImage::Quad> UiImage::BuildGeometry() const {
 }
 
 void UiImage::AddSimple(std::vector<Quad>& out, const Rect& r) const {
+    const std::shared_ptr<Sprite> sprite = GetSprite();
     out.push_back({{{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}},
-                   {Uv(0, 0), Uv(1, 0), Uv(1, 1), Uv(0, 1)}});
+                   {Uv(sprite.get(), 0, 0), Uv(sprite.get(), 1, 0), Uv(sprite.get(), 1, 1), Uv(sprite.get(), 0, 1)}});
 }
 
 void UiImage::AddSliced(std::vector<Quad>& out, const Rect& r) const {
-    if (!_sprite || _border.IsZero()) {
+    const std::shared_ptr<Sprite> sprite = GetSprite();
+    if (!sprite || _border.IsZero()) {
         AddSimple(out, r);
         return;
     }
-    const Vec2 pixels = _sprite->GetRect().Size();
+    const Vec2 pixels = sprite->GetRect().Size();
     if (pixels.x <= 0 || pixels.y <= 0) return;
-    const float unitsPerPixel = REFERENCE_PIXELS_PER_UNIT / _sprite->GetPixelsPerUnit();
+    const float unitsPerPixel = REFERENCE_PIXELS_PER_UNIT / sprite->GetPixelsPerUnit();
     const SpriteBorder b{std::clamp(_border.left, 0.0f, pixels.x), std::clamp(_border.bottom, 0.0f, pixels.y),
                          std::clamp(_border.right, 0.0f, pixels.x), std::clamp(_border.top, 0.0f, pixels.y)};
     float left = b.left * unitsPerPixel, right = b.right * unitsPerPixel;
@@ -119,13 +141,16 @@ void UiImage::AddSliced(std::vector<Quad>& out, const Rect& r) const {
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
             out.push_back({{{xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}},
-                           {Uv(ss[i], ts[j]), Uv(ss[i + 1], ts[j]), Uv(ss[i + 1], ts[j + 1]), Uv(ss[i], ts[j + 1])}});
+                           {Uv(sprite.get(), ss[i], ts[j]), Uv(sprite.get(), ss[i + 1], ts[j]), Uv(sprite.get(), ss[i + 1], ts[j + 1]), Uv(sprite.get(), ss[i], ts[j + 1])}});
         }
     }
 }
 
 void UiImage::AddFilled(std::vector<Quad>& out, const Rect& r) const {
-    if (_fillAmount <= 0) return;
+    const std::shared_ptr<Sprite> sprite = GetSprite();
+    // Authored amounts outside 0..1 read as the nearest end.
+    const float amount = Mathf::Clamp01(_fillAmount);
+    if (amount <= 0) return;
     if (_fillMethod == FillMethod::RADIAL_360) {
         AddRadial(out, r);
         return;
@@ -133,23 +158,24 @@ void UiImage::AddFilled(std::vector<Quad>& out, const Rect& r) const {
     float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
     if (_fillMethod == FillMethod::HORIZONTAL) {
         if (_fillOrigin == FillOrigin::RIGHT) {
-            s0 = 1 - _fillAmount;
+            s0 = 1 - amount;
         } else {
-            s1 = _fillAmount;
+            s1 = amount;
         }
     } else {
         if (_fillOrigin == FillOrigin::TOP) {
-            t0 = 1 - _fillAmount;
+            t0 = 1 - amount;
         } else {
-            t1 = _fillAmount;
+            t1 = amount;
         }
     }
     const float x0 = r.x + s0 * r.width, x1 = r.x + s1 * r.width;
     const float y0 = r.y + t0 * r.height, y1 = r.y + t1 * r.height;
-    out.push_back({{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, {Uv(s0, t0), Uv(s1, t0), Uv(s1, t1), Uv(s0, t1)}});
+    out.push_back({{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, {Uv(sprite.get(), s0, t0), Uv(sprite.get(), s1, t0), Uv(sprite.get(), s1, t1), Uv(sprite.get(), s0, t1)}});
 }
 
 void UiImage::AddRadial(std::vector<Quad>& out, const Rect& r) const {
+    const std::shared_ptr<Sprite> sprite = GetSprite();
     float start = -90;
     switch (_fillOrigin) {
     case FillOrigin::BOTTOM: start = -90; break;
@@ -158,7 +184,7 @@ void UiImage::AddRadial(std::vector<Quad>& out, const Rect& r) const {
     case FillOrigin::LEFT: start = 180; break;
     }
     const float direction = _fillClockwise ? -1.0f : 1.0f;
-    const float sweep = _fillAmount * 360;
+    const float sweep = Mathf::Clamp01(_fillAmount) * 360;
     // The outline runs from the start point along the rect's edges, turning at each corner the
     // sweep passes, to the end point; the picture is the fan of triangles from the centre.
     struct Stop {
@@ -176,7 +202,7 @@ void UiImage::AddRadial(std::vector<Quad>& out, const Rect& r) const {
     std::sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.along < b.along; });
     stops.push_back({sweep, EdgePoint(r, start + direction * sweep)});
 
-    auto uvAt = [&](Vec2 p) { return Uv((p.x - r.x) / r.width, (p.y - r.y) / r.height); };
+    auto uvAt = [&](Vec2 p) { return Uv(sprite.get(), (p.x - r.x) / r.width, (p.y - r.y) / r.height); };
     for (size_t i = 0; i + 1 < stops.size(); ++i) {
         Vec2 a = stops[i].point, b = stops[i + 1].point;
         // Counter-clockwise winding whichever way the fill turns.
@@ -188,10 +214,26 @@ void UiImage::AddRadial(std::vector<Quad>& out, const Rect& r) const {
 void UiImage::DrawUi(UiDrawContext& context) {
     const RectTransform* rt = GetRectTransform();
     if (!rt) return;
-    Texture* texture = _sprite && _sprite->GetTexturePtr() ? _sprite->GetTexturePtr() : WhiteTexture();
+    const std::shared_ptr<Sprite> sprite = GetSprite();
+    Texture* texture = sprite && sprite->GetTexturePtr() ? sprite->GetTexturePtr() : WhiteTexture();
     const Color color = DrawColor(context);
     if (color.a <= 0) return;
     for (const Quad& q : BuildGeometry()) context.AddLocalQuad(*rt, texture, q.position, q.uv, color);
 }
 
 }  // namespace stage
+
+STAGE_REGISTER_ENUM(stage::UiImage::Type, "ImageType",
+                    {{"SIMPLE", stage::UiImage::Type::SIMPLE},
+                     {"SLICED", stage::UiImage::Type::SLICED},
+                     {"FILLED", stage::UiImage::Type::FILLED}})
+STAGE_REGISTER_ENUM(stage::UiImage::FillMethod, "ImageFillMethod",
+                    {{"HORIZONTAL", stage::UiImage::FillMethod::HORIZONTAL},
+                     {"VERTICAL", stage::UiImage::FillMethod::VERTICAL},
+                     {"RADIAL_360", stage::UiImage::FillMethod::RADIAL_360}})
+STAGE_REGISTER_ENUM(stage::UiImage::FillOrigin, "ImageFillOrigin",
+                    {{"LEFT", stage::UiImage::FillOrigin::LEFT},
+                     {"RIGHT", stage::UiImage::FillOrigin::RIGHT},
+                     {"BOTTOM", stage::UiImage::FillOrigin::BOTTOM},
+                     {"TOP", stage::UiImage::FillOrigin::TOP}})
+STAGE_REGISTER_TYPE(stage::UiImage, "Image")

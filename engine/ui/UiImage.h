@@ -2,12 +2,15 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/AssetRef.h"
 #include "engine/math/Vector.h"
 #include "engine/ui/UiGraphic.h"
 
 namespace stage {
 
 class Sprite;
+template <class T>
+class Schema;
 
 // The border of a nine-slice picture in the sprite's pixels: the edges keep their size while the
 // middle stretches.
@@ -33,6 +36,8 @@ public:
     // at the middle of the named edge.
     enum class FillOrigin { LEFT, RIGHT, BOTTOM, TOP };
 
+    static void Describe(Schema<UiImage>& s);
+
     // One quad of the picture in its rect's space: corners lower-left, lower-right, upper-right,
     // upper-left (a triangle repeats its last corner) and texture coordinates from the top-left.
     struct Quad {
@@ -40,8 +45,9 @@ public:
         Vec2 uv[4];
     };
 
-    const std::shared_ptr<Sprite>& GetSprite() const { return _sprite; }
-    void SetSprite(std::shared_ptr<Sprite> sprite) { _sprite = std::move(sprite); }
+    // The sprite game code set, else the one the content names by resource path.
+    std::shared_ptr<Sprite> GetSprite() const;
+    void SetSprite(std::shared_ptr<Sprite> sprite);
     Type GetType() const { return _type; }
     void SetType(Type type) { _type = type; }
     FillMethod GetFillMethod() const { return _fillMethod; }
@@ -72,9 +78,10 @@ private:
     void AddFilled(std::vector<Quad>& out, const Rect& r) const;
     void AddRadial(std::vector<Quad>& out, const Rect& r) const;
     // Texture coordinate of a point at (s, t) of the sprite (0..1 from its lower-left).
-    Vec2 Uv(float s, float t) const;
+    Vec2 Uv(const Sprite* sprite, float s, float t) const;
 
     std::shared_ptr<Sprite> _sprite;
+    AssetRef<Sprite> _spriteAsset;
     Type _type = Type::SIMPLE;
     FillMethod _fillMethod = FillMethod::HORIZONTAL;
     FillOrigin _fillOrigin = FillOrigin::LEFT;

@@ -4,11 +4,29 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "engine/assets/ContentLoader.h"
+#include "engine/assets/ContentReport.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 
 using namespace stage;
 using stage::testing::UiFixture;
+
+// A content-bindable receiver of button clicks.
+class TestShop : public Component {
+public:
+    static void Describe(Schema<TestShop>& s) {
+        s.Method("Buy", &TestShop::Buy);
+        s.Method("Close", &TestShop::Close);
+    }
+    void Buy(int pack) { calls.push_back("Buy " + std::to_string(pack)); }
+    void Close() { calls.push_back("Close"); }
+    static inline std::vector<std::string> calls;
+};
+
+STAGE_REGISTER_TYPE(TestShop, "TestShop")
 
 class ButtonTest : public UiFixture {
 protected:
@@ -26,27 +44,48 @@ protected:
 };
 
 TEST_F(ButtonTest, BoundHandlersRunFirstThenRunTimeOnesInOrder) {
-    Button* button = MakeButton();
-    std::vector<std::string> calls;
+    // A shop dialog as content writes it: the button's click is bound to two methods.
+    ContentReport report;
+    std::unique_ptr<Object> loaded = ContentLoader::LoadObjectTree("Shop.template.json", R"({
+        "id": "canvas", "name": "Canvas",
+        "components": [{"type": "Canvas"}, {"type": "CanvasScaler", "matchWidthOrHeight": 1}],
+        "children": [
+            {"id": "shop", "name": "Shop", "components": [{"type": "TestShop"}]},
+            {"id": "buy", "name": "Buy", "components": [
+                {"type": "RectTransform", "sizeDelta": [200, 100]},
+                {"type": "Image", "color": [200, 120, 40, 255]},
+                {"type": "Button", "onClick": [
+                    {"target": "#shop", "method": "TestShop.Buy", "arg": 2},
+                    {"target": "#shop", "method": "TestShop.Close"}]}]}]
+    })", report);
+    ASSERT_TRUE(loaded) << (report.HasErrors() ? report.Errors().front().ToString() : "");
+    Object* canvas = World::Adopt(std::move(loaded));
+    Button* button = canvas->FindChild("Buy")->GetComponent<Button>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->GetBoundHandlers().size(), 2u);
+    std::vector<std::string>& calls = TestShop::calls;
+    calls.clear();
     button->AddListener([&] { calls.push_back("run-time 1"); });
-    button->AddBoundHandler("#shop Shop.Buy(2)", [&] { calls.push_back("bound 1"); });
     const int second = button->AddListener([&] { calls.push_back("run-time 2"); });
-    button->AddBoundHandler("#shop Shop.Close", [&] { calls.push_back("bound 2"); });
-    // The press lands on the label and reaches the button above it.
+    StepFrames(1);
     Tap(CENTRE);
-    EXPECT_EQ(calls, (std::vector<std::string>{"bound 1", "bound 2", "run-time 1", "run-time 2"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Buy 2", "Close", "run-time 1", "run-time 2"}));
 
     calls.clear();
     button->RemoveListener(second);
     Tap(CENTRE);
-    EXPECT_EQ(calls, (std::vector<std::string>{"bound 1", "bound 2", "run-time 1"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Buy 2", "Close", "run-time 1"}));
 
-    // Removing every run-time handler keeps the bound ones.
+    // Removing every run-time handler keeps the bound ones; a bound target that is gone is
+    // reported and skipped.
     calls.clear();
     button->RemoveAllListeners();
+    World::Destroy(canvas->FindChild("Shop"));
+    StepFrames(1);
+    LogCapture log;
     Tap(CENTRE);
-    EXPECT_EQ(calls, (std::vector<std::string>{"bound 1", "bound 2"}));
-    EXPECT_EQ(button->BoundHandlerDescription(0), "#shop Shop.Buy(2)");
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(log.Contains("CONTENT", "TestShop.Buy"));
 }
 
 TEST_F(ButtonTest, HandlerThatRemovesItselfRunsOnce) {
