@@ -3,8 +3,9 @@
 
 namespace stage {
 
-// A rect mask shaped by its object's picture, which it may hide (`showMaskGraphic` off) while the
-// picture still shapes the clip and still catches the pointer.
+// A mask over its object's picture: it clips the children to the object's rect (our masks are
+// axis-aligned) and may hide the picture itself (`showMaskGraphic` off), which then still catches
+// the pointer.
 class Mask : public RectMask {
 public:
     static void Describe(Schema<Mask>& s);
