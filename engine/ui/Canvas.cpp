@@ -70,9 +70,15 @@ Camera* Canvas::GetWorldCamera() const {
 
 void Canvas::SetWorldCamera(Camera* camera) { _camera = camera; }
 
-bool Canvas::IsCameraAttached() const {
+Camera* Canvas::AttachedCamera() const {
     const Canvas* root = GetRootCanvas();
-    return root->_renderMode == RenderMode::CAMERA && root->GetWorldCamera();
+    if (root->_renderMode != RenderMode::CAMERA) return nullptr;
+    Camera* camera = root->_attachedCamera.Get();
+    if (!camera || !camera->IsActiveAndEnabled()) {
+        camera = root->GetWorldCamera();
+        root->_attachedCamera = camera;
+    }
+    return camera;
 }
 
 void Canvas::SetSortingLayerName(std::string_view name) {
@@ -119,14 +125,14 @@ Vec2 Canvas::GetSize() const {
 Vec3 Canvas::ScreenToWorld(Vec2 screen) const {
     const Canvas* root = GetRootCanvas();
     const float planeZ = root->GetTransform().GetPosition().z;
-    if (const Camera* camera = IsCameraAttached() ? root->GetWorldCamera() : nullptr) {
+    if (const Camera* camera = AttachedCamera()) {
         return camera->ScreenToWorld({screen.x, screen.y, planeZ - camera->GetTransform().GetPosition().z});
     }
     return {screen.x, screen.y, planeZ};
 }
 
 Vec2 Canvas::WorldToScreen(Vec3 world) const {
-    const Camera* camera = IsCameraAttached() ? GetRootCanvas()->GetWorldCamera() : nullptr;
+    const Camera* camera = AttachedCamera();
     return camera ? camera->WorldToScreen(world).XY() : world.XY();
 }
 
@@ -159,7 +165,9 @@ void Canvas::PlaceRoot() {
     Vec3 position{screen.x / 2, screen.y / 2, 0};
     float rotation = 0;
     float scale = _scaleFactor;
-    if (const Camera* camera = IsCameraAttached() ? GetWorldCamera() : nullptr) {
+    // The main camera may have changed since the last pass.
+    _attachedCamera = _renderMode == RenderMode::CAMERA ? GetWorldCamera() : nullptr;
+    if (const Camera* camera = AttachedCamera()) {
         const Transform& view = camera->GetTransform();
         position = view.GetPosition() + Vec3(0, 0, _planeDistance);
         rotation = view.GetRotation();
@@ -231,7 +239,7 @@ float Canvas::GetCameraDistance(const Camera& camera) const {
 
 void Canvas::Draw(DrawBatch& batch, const Camera& camera) {
     if (!IsDrawnSeparately()) return;
-    UiDrawContext context{batch, camera, *GetRootCanvas(), 1, false, {}};
+    UiDrawContext context{batch, camera, *GetRootCanvas(), IsCameraAttached(), 1, false, {}};
     if (const Object* parent = GetObject()->GetParent()) context.alpha = CanvasGroup::AlphaAt(parent);
     DrawObject(GetObject(), context, true);
 }
@@ -260,7 +268,7 @@ void Canvas::DrawObject(Object* object, UiDrawContext& context, bool isRoot) {
     }
     if (object->GetChildCount() == 0) return;
     if (mask) {
-        const Rect r = mask->ScreenRect(context.canvas, context.camera);
+        const Rect r = mask->ScreenRect(context);
         local.clip = context.clipped ? Intersect(context.clip, r) : r;
         local.clipped = true;
         if (local.clip.width <= 0 || local.clip.height <= 0) return;

@@ -40,7 +40,10 @@ public:
     void SetWorldCamera(Camera* camera);
     float GetPlaneDistance() const { return _planeDistance; }
     void SetPlaneDistance(float distance) { _planeDistance = distance; }
-    bool IsCameraAttached() const;
+    bool IsCameraAttached() const { return AttachedCamera() != nullptr; }
+    // The camera a camera-attached canvas follows (null for an overlay), as of the last layout
+    // pass or first use: looking the main camera up is a walk over the world.
+    Camera* AttachedCamera() const;
 
     const std::string& GetSortingLayerName() const { return _layerName; }
     void SetSortingLayerName(std::string_view name);
@@ -101,6 +104,7 @@ private:
     bool _overrideSorting = false;
     mutable int _layerOrder = 0;
     mutable uint32_t _layerVersion = 0;
+    mutable Ref<Camera> _attachedCamera;
     float _scaleFactor = 1;
 };
 

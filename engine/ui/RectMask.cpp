@@ -5,9 +5,8 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiGraphic.h"
 
 namespace stage {
 
@@ -18,14 +17,14 @@ bool RectMask::ContainsWorld(Vec3 world) const {
     return rect && rect->GetRect().Contains(GetTransform().InverseTransformPoint(world).XY());
 }
 
-Rect RectMask::ScreenRect(const Canvas& canvas, const Camera& camera) const {
+Rect RectMask::ScreenRect(const UiDrawContext& context) const {
     const RectTransform* rect = GetObject()->GetComponent<RectTransform>();
     if (!rect) return {};
     Vec3 corners[4];
     rect->GetWorldCorners(corners);
     Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
     for (const Vec3& corner : corners) {
-        const Vec2 s = canvas.IsCameraAttached() ? camera.WorldToScreen(corner).XY() : corner.XY();
+        const Vec2 s = context.ToScreen(corner);
         lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
         hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
     }

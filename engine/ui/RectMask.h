@@ -5,8 +5,7 @@
 
 namespace stage {
 
-class Canvas;
-class Camera;
+struct UiDrawContext;
 template <class T>
 class Schema;
 
@@ -19,9 +18,8 @@ public:
 
     // Whether a world point of the canvas lies inside the mask's rect.
     bool ContainsWorld(Vec3 world) const;
-    // The rect's box on screen (pixels, lower-left), as seen through this camera for a
-    // camera-attached canvas.
-    Rect ScreenRect(const Canvas& canvas, const Camera& camera) const;
+    // The rect's box on screen (pixels, lower-left) as the canvas draws it.
+    Rect ScreenRect(const UiDrawContext& context) const;
     // Whether the object's own graphics are drawn (a mask can hide the picture that shapes it).
     virtual bool ShowsOwnGraphics() const { return true; }
 };

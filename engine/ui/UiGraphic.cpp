@@ -12,7 +12,7 @@ namespace stage {
 
 Vec2 UiDrawContext::ToScreen(Vec3 world) const {
     // Drawn through the frame's camera, which is the canvas's own in a normal frame.
-    return canvas.IsCameraAttached() ? camera.WorldToScreen(world).XY() : world.XY();
+    return cameraAttached ? camera.WorldToScreen(world).XY() : world.XY();
 }
 
 void UiDrawContext::AddLocalQuad(const RectTransform& rect, Texture* texture, const Vec2 corners[4],

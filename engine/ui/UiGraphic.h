@@ -14,12 +14,14 @@ class Texture;
 template <class T>
 class Schema;
 
-// What a canvas hands its graphics while it draws: the batch, the camera, the canvas, the alpha
-// of the canvas groups above and the screen clip of the masks above (pixels, lower-left).
+// What a canvas hands its graphics while it draws: the batch, the camera, the canvas and whether
+// it follows the camera, the alpha of the canvas groups above and the screen clip of the masks
+// above (pixels, lower-left).
 struct UiDrawContext {
     DrawBatch& batch;
     const Camera& camera;
     const Canvas& canvas;
+    bool cameraAttached = false;
     float alpha = 1;
     bool clipped = false;
     Rect clip;

@@ -1,10 +1,15 @@
 #include "engine/ui/UiImage.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/backend/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/DrawBatch.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
@@ -214,11 +219,46 @@ void UiImage::AddRadial(std::vector<Quad>& out, const Rect& r) const {
 void UiImage::DrawUi(UiDrawContext& context) {
     const RectTransform* rt = GetRectTransform();
     if (!rt) return;
-    const std::shared_ptr<Sprite> sprite = GetSprite();
-    Texture* texture = sprite && sprite->GetTexturePtr() ? sprite->GetTexturePtr() : WhiteTexture();
     const Color color = DrawColor(context);
     if (color.a <= 0) return;
-    for (const Quad& q : BuildGeometry()) context.AddLocalQuad(*rt, texture, q.position, q.uv, color);
+    const std::shared_ptr<Sprite> sprite = GetSprite();
+    if (sprite && sprite->GetTexturePtr()) {
+        for (const Quad& q : BuildGeometry()) context.AddLocalQuad(*rt, sprite->GetTexturePtr(), q.position, q.uv, color);
+        return;
+    }
+    for (const Quad& q : BuildGeometry()) {
+        if (!FillUpright(context, *rt, q, color)) context.AddLocalQuad(*rt, WhiteTexture(), q.position, q.uv, color);
+    }
+}
+
+bool UiImage::FillUpright(UiDrawContext& context, const RectTransform& rt, const Quad& quad, Color color) {
+    SDL_Renderer* renderer = context.batch.GetRenderer();
+    if (!renderer) return false;
+    Vec2 s[4];
+    for (int i = 0; i < 4; ++i) s[i] = context.ToScreen(rt.GetTransform().TransformPoint(Vec3(quad.position[i], 0)));
+    // Only an upright rectangle on screen (not a turned one, not a fill triangle).
+    constexpr float EPS = 1e-3f;
+    if (std::abs(s[0].y - s[1].y) > EPS || std::abs(s[2].y - s[3].y) > EPS || std::abs(s[0].x - s[3].x) > EPS ||
+        std::abs(s[1].x - s[2].x) > EPS || !(s[1].x > s[0].x) || !(s[3].y > s[0].y)) {
+        return false;
+    }
+    // A plain colour is a filled rectangle: far cheaper on the software renderer than stretching
+    // a picture. Edges round to whole pixels as the batch's copies do.
+    context.batch.Flush();
+    const float height = float(Screen::Height());
+    const float left = std::round(s[0].x), right = std::round(s[1].x);
+    const float top = std::round(height - s[3].y), bottom = std::round(height - s[0].y);
+    const SDL_FRect r{left, top, right - left, bottom - top};
+    auto byte = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    const Uint8 alpha = byte(color.a);
+    // An opaque fill needs no blending, which is most of its cost.
+    SDL_BlendMode previous = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(renderer, &previous);
+    SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, byte(color.r), byte(color.g), byte(color.b), alpha);
+    SDL_RenderFillRectF(renderer, &r);
+    SDL_SetRenderDrawBlendMode(renderer, previous);
+    return true;
 }
 
 }  // namespace stage

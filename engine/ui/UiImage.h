@@ -79,6 +79,8 @@ private:
     void AddRadial(std::vector<Quad>& out, const Rect& r) const;
     // Texture coordinate of a point at (s, t) of the sprite (0..1 from its lower-left).
     Vec2 Uv(const Sprite* sprite, float s, float t) const;
+    // Draws a plain-colour quad as a filled rectangle when it is upright on screen.
+    static bool FillUpright(UiDrawContext& context, const RectTransform& rt, const Quad& quad, Color color);
 
     std::shared_ptr<Sprite> _sprite;
     AssetRef<Sprite> _spriteAsset;
