@@ -19,9 +19,8 @@ class Schema;
 // the handlers game code added at run time (in the order added). A run-time handler can be
 // removed by the id it was added with, also from inside itself; one removed by an earlier
 // handler of the same click does not run. A one-shot handler removes itself after its first
-// click. Clicks need the button enabled,
-// interactable, and every canvas group above it interactable. The target graphic is tinted for
-// the pressed and the disabled state.
+// click. Clicks need the button enabled, interactable, and every canvas group above it
+// interactable. The target graphic is tinted for the pressed and the disabled state.
 class Button : public Component, public UiEventHandler {
 public:
     static void Describe(Schema<Button>& s);
