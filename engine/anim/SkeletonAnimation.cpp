@@ -110,11 +110,7 @@ bool SkeletonAnimation::IsVisible() const {
 }
 
 int SkeletonAnimation::GetSortingLayerOrder() const {
-    if (_layerVersion != SortingLayers::Version()) {
-        _layerOrder = SortingLayers::Order(sortingLayer);
-        _layerVersion = SortingLayers::Version();
-    }
-    return _layerOrder;
+    return _layerCache.Order(sortingLayer);
 }
 
 float SkeletonAnimation::GetCameraDistance(const Camera& camera) const {

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/SortingLayerCache.h"
 
 namespace stage {
 
@@ -70,8 +71,7 @@ private:
     std::unique_ptr<SkeletonPose> _pose;
     std::unique_ptr<AnimationState> _state;
     std::map<std::string, std::shared_ptr<Sprite>> _sprites;
-    mutable int _layerOrder = 0;
-    mutable uint32_t _layerVersion = 0;
+    SortingLayerCache _layerCache;
 };
 
 }  // namespace stage

@@ -172,7 +172,7 @@ float ParticleSystem::SizeAt(float t) const {
 
 bool ParticleSystem::IsVisible() const { return IsActiveAndEnabled() && !_particles.empty(); }
 
-int ParticleSystem::GetSortingLayerOrder() const { return SortingLayers::Order(sortingLayer); }
+int ParticleSystem::GetSortingLayerOrder() const { return _layerCache.Order(sortingLayer); }
 
 float ParticleSystem::GetCameraDistance(const Camera& camera) const {
     return GetTransform().GetPosition().z - camera.GetTransform().GetPosition().z;

@@ -10,6 +10,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/SortingLayerCache.h"
 
 namespace stage {
 
@@ -96,6 +97,7 @@ protected:
     void Update() override;
 
 private:
+    SortingLayerCache _layerCache;
     float Draw01() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(_random); }
     float DrawRange(Vec2 range) { return range.x + (range.y - range.x) * Draw01(); }
     void SpawnOne();

@@ -32,7 +32,7 @@ void TrailRenderer::LateUpdate() {
 
 bool TrailRenderer::IsVisible() const { return IsActiveAndEnabled() && _points.size() >= 2; }
 
-int TrailRenderer::GetSortingLayerOrder() const { return SortingLayers::Order(sortingLayer); }
+int TrailRenderer::GetSortingLayerOrder() const { return _layerCache.Order(sortingLayer); }
 
 float TrailRenderer::GetCameraDistance(const Camera& camera) const {
     return GetTransform().GetPosition().z - camera.GetTransform().GetPosition().z;

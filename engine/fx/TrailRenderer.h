@@ -8,6 +8,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/SortingLayerCache.h"
 
 namespace stage {
 
@@ -50,6 +51,7 @@ protected:
     void LateUpdate() override;
 
 private:
+    SortingLayerCache _layerCache;
     struct Point {
         Vec3 position;
         double time = 0;

@@ -16,15 +16,10 @@ namespace stage {
 
 void SpriteRenderer::SetSortingLayerName(std::string_view name) {
     _layerName = std::string(name);
-    _layerVersion = 0;
 }
 
 int SpriteRenderer::GetSortingLayerOrder() const {
-    if (_layerVersion != SortingLayers::Version()) {
-        _layerOrder = SortingLayers::Order(_layerName);
-        _layerVersion = SortingLayers::Version();
-    }
-    return _layerOrder;
+    return _layerCache.Order(_layerName);
 }
 
 bool SpriteRenderer::IsVisible() const { return IsActiveAndEnabled() && _sprite.Get() && _color.a > 0; }

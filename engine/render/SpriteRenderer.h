@@ -8,6 +8,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/SortingLayerCache.h"
 
 namespace stage {
 
@@ -62,8 +63,7 @@ private:
     int _order = 0;
     bool _flipX = false;
     bool _flipY = false;
-    mutable int _layerOrder = 0;
-    mutable uint32_t _layerVersion = 0;
+    SortingLayerCache _layerCache;
 };
 
 }  // namespace stage

@@ -44,15 +44,10 @@ void WorldText::SetBoxSize(Vec2 size) { _box = {size.x > 0 ? size.x : 0, size.y 
 
 void WorldText::SetSortingLayerName(std::string_view name) {
     _layerName = std::string(name);
-    _layerVersion = 0;
 }
 
 int WorldText::GetSortingLayerOrder() const {
-    if (_layerVersion != SortingLayers::Version()) {
-        _layerOrder = SortingLayers::Order(_layerName);
-        _layerVersion = SortingLayers::Version();
-    }
-    return _layerOrder;
+    return _layerCache.Order(_layerName);
 }
 
 const TextLayoutResult& WorldText::Prepare() {

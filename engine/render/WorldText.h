@@ -8,6 +8,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/SortingLayerCache.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/TextMesh.h"
 
@@ -79,8 +80,7 @@ private:
     // Run-time state
     std::shared_ptr<Font> _font;
     TextMesh _mesh;
-    mutable int _layerOrder = 0;
-    mutable uint32_t _layerVersion = 0;
+    SortingLayerCache _layerCache;
 };
 
 }  // namespace stage

@@ -83,7 +83,6 @@ Camera* Canvas::AttachedCamera() const {
 
 void Canvas::SetSortingLayerName(std::string_view name) {
     _layerName = std::string(name);
-    _layerVersion = 0;
 }
 
 bool Canvas::IsNested() const {
@@ -224,11 +223,7 @@ std::vector<Canvas*> Canvas::DrawnCanvases() {
 bool Canvas::IsVisible() const { return IsDrawnSeparately(); }
 
 int Canvas::GetSortingLayerOrder() const {
-    if (_layerVersion != SortingLayers::Version()) {
-        _layerOrder = SortingLayers::Order(_layerName);
-        _layerVersion = SortingLayers::Version();
-    }
-    return _layerOrder;
+    return _layerCache.Order(_layerName);
 }
 
 float Canvas::GetCameraDistance(const Camera& camera) const {

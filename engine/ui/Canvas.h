@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/SortingLayerCache.h"
 
 namespace stage {
 
@@ -102,8 +103,7 @@ private:
     std::string _layerName = "Default";
     int _order = 0;
     bool _overrideSorting = false;
-    mutable int _layerOrder = 0;
-    mutable uint32_t _layerVersion = 0;
+    SortingLayerCache _layerCache;
     mutable Ref<Camera> _attachedCamera;
     float _scaleFactor = 1;
 };
