@@ -1,5 +1,6 @@
 #include "engine/automation/AutomationDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -191,8 +192,7 @@ Json Find(const Json& c) {
 
 Json Tap(const Json& c, const Context& ctx) {
     const Vec2 at = Target(c);
-    const double seconds = Number(c, "seconds", 0.0);
-    const int held = seconds > 0 ? ctx.FramesFor(seconds, "seconds") : 1;
+    const int held = std::max(1, ctx.FramesFor(Number(c, "seconds", 0.0), "seconds"));
     const int frames = AutomationGestures::Tap(at, held, ctx.Stepper());
     Json answer = Ok();
     answer["screen"] = Point(at);
