@@ -65,11 +65,13 @@ std::optional<AutomationChannel::Line> AutomationServer::NextLine(int timeoutMs)
         pollfd p{_client >= 0 ? _client : _listener, POLLIN, 0};
         const int ready = ::poll(&p, 1, wait);
         if (ready < 0 && errno != EINTR) return std::nullopt;
-        if (ready > 0) {
+        if (ready <= 0) {
+            if (timeoutMs >= 0 && Clock::now() >= deadline) return std::nullopt;
+        } else {
             if (_client < 0) {
                 _client = ::accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC);
             } else {
-                char buffer[4096];
+                char buffer[65536];
                 const ssize_t n = ::recv(_client, buffer, sizeof buffer, 0);
                 if (n > 0) {
                     Feed(buffer, size_t(n));
@@ -82,7 +84,6 @@ std::optional<AutomationChannel::Line> AutomationServer::NextLine(int timeoutMs)
                 }
             }
         }
-        if (timeoutMs >= 0 && Clock::now() >= deadline) return TakeLine();
     }
 }
 

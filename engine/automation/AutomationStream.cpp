@@ -40,27 +40,30 @@ std::optional<AutomationChannel::Line> AutomationStream::NextLine(int timeoutMs)
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             wait = left > 0 ? int(left) : 0;
         }
-        const bool more = ReadSome(wait);
-        if (!more) {
+        switch (ReadSome(wait)) {
+        case Read::DATA: break;  // whatever else has arrived is read before giving up
+        case Read::NOTHING:
+            if (timeoutMs >= 0 && Clock::now() >= deadline) return std::nullopt;
+            break;
+        case Read::END:
             _ended = true;
             FeedEnd();
-            continue;
+            break;
         }
-        if (timeoutMs >= 0 && Clock::now() >= deadline) return TakeLine();
     }
 }
 
-bool AutomationStream::ReadSome(int timeoutMs) {
+AutomationStream::Read AutomationStream::ReadSome(int timeoutMs) {
     pollfd p{_in, POLLIN, 0};
     const int ready = ::poll(&p, 1, timeoutMs);
-    if (ready < 0) return errno == EINTR;
-    if (ready == 0) return true;
-    char buffer[4096];
+    if (ready < 0) return errno == EINTR ? Read::NOTHING : Read::END;
+    if (ready == 0) return Read::NOTHING;
+    char buffer[65536];
     const ssize_t n = ::read(_in, buffer, sizeof buffer);
-    if (n < 0) return errno == EINTR || errno == EAGAIN;
-    if (n == 0) return false;
+    if (n < 0) return errno == EINTR || errno == EAGAIN ? Read::NOTHING : Read::END;
+    if (n == 0) return Read::END;
     Feed(buffer, size_t(n));
-    return true;
+    return Read::DATA;
 }
 
 void AutomationStream::Reply(std::string_view answer) {

@@ -26,8 +26,9 @@ public:
     bool IsFinished() const override;
 
 private:
-    // Reads what is there (waiting up to timeoutMs); false at the end of the input.
-    bool ReadSome(int timeoutMs);
+    enum class Read { DATA, NOTHING, END };
+    // Reads what is there, waiting up to timeoutMs for something.
+    Read ReadSome(int timeoutMs);
 
     int _in = -1;
     int _out = -1;
