@@ -25,6 +25,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneManager.h"
+#include "game/flow/GamePreferences.h"
 
 namespace fs = std::filesystem;
 
@@ -136,7 +137,8 @@ bool Launcher::Start() {
     // Headless runs stay silent; sources still keep time without a device.
     if (!_options.headless && !stage::AudioMixer::OpenDevice()) stage::Log::Write("APP", "playing without sound");
 
-    _preferences = std::make_unique<stage::PreferenceStore>(stage::DataFolder::Path() + "/preferences.db");
+    // The game's one store, opened before anything reads it; automation reads the same one.
+    GamePreferences::Open(stage::DataFolder::Path() + "/" + GamePreferences::FILE_NAME);
     // The driver starts before the first scene so "log" shows how the scene loaded.
     if (!StartAutomation()) return false;
     return LoadFirstScene();
@@ -171,7 +173,7 @@ bool Launcher::StartAutomation() {
     }
     stage::AutomationDriver::Options driver;
     driver.frameSeconds = _options.frameSeconds.value_or(DEFAULT_FRAME_SECONDS);
-    driver.preferences = _preferences.get();
+    driver.preferences = &GamePreferences::Store();
     _driver = std::make_unique<stage::AutomationDriver>(driver);
     return true;
 }
@@ -220,7 +222,7 @@ void Launcher::Shutdown() {
     stage::AppLifecycle::Uninstall();
     _driver.reset();
     _channel.reset();
-    _preferences.reset();
+    GamePreferences::Close();
     stage::Resources::ReleaseAll();
     stage::AudioMixer::CloseDevice();
     stage::Backend::Stop();

@@ -7,7 +7,6 @@
 namespace stage {
 class AutomationChannel;
 class AutomationDriver;
-class PreferenceStore;
 }  // namespace stage
 
 namespace hog {
@@ -18,7 +17,8 @@ namespace hog {
 // commands drive the frames: headless runs move time only through them.
 class Launcher {
 public:
-    static constexpr const char* FIRST_SCENE = "TermsOfUse";
+    // The scene holding the consent step, where every run of the game begins.
+    static constexpr const char* FIRST_SCENE = "Consent";
     static constexpr const char* TITLE = "Hidden Cases";
 
     Launcher(LaunchOptions options, std::string executablePath);
@@ -47,7 +47,6 @@ private:
     LaunchOptions _options;
     std::string _programFolder;
     std::string _assets;
-    std::unique_ptr<stage::PreferenceStore> _preferences;
     std::unique_ptr<stage::AutomationChannel> _channel;
     std::unique_ptr<stage::AutomationDriver> _driver;
     bool _started = false;

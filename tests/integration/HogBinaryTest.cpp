@@ -112,3 +112,17 @@ TEST_F(HogRun, BadOptionsStopBeforeStartingWithAMessage) {
         EXPECT_NE(Read("log.txt").find(c.message), std::string::npos) << c.options << ": " << Read("log.txt");
     }
 }
+
+TEST_F(HogRun, ANewPlayerBootsFromTheConsentSceneIntoTheFirstEpisode) {
+    EXPECT_EQ(Run("--automation -", "{\"cmd\":\"scene\"}\n"
+                                     "{\"cmd\":\"until\",\"scene\":\"GamePlay\",\"timeout\":10}\n"
+                                     "{\"cmd\":\"quit\"}\n"),
+              0)
+        << Read("log.txt");
+    const std::vector<json> answers = Answers();
+    ASSERT_EQ(answers.size(), 3u) << Read("answers.txt");
+    EXPECT_EQ(answers[0].at("scene"), "Consent");
+    EXPECT_EQ(answers[1].at("ok"), true) << answers[1].dump() << Read("log.txt");
+    // The game's store lives in the data folder the launcher was given.
+    EXPECT_TRUE(fs::is_regular_file(folder / "data" / "preferences.db"));
+}
