@@ -15,7 +15,6 @@ struct LifecycleState {
     std::thread::id mainThread;
     bool paused = false;
     bool quitSent = false;
-    float volumeBeforePause = 1;
 };
 
 LifecycleState& L() {
@@ -52,12 +51,7 @@ void AppLifecycle::SetPaused(bool paused) {
     LifecycleState& l = L();
     if (l.paused == paused) return;
     l.paused = paused;
-    if (paused) {
-        l.volumeBeforePause = AudioMixer::MasterVolume();
-        AudioMixer::SetMasterVolume(0);
-    } else {
-        AudioMixer::SetMasterVolume(l.volumeBeforePause);
-    }
+    AudioMixer::SetPaused(paused);
     World::BroadcastApplicationPause(paused);
 }
 
@@ -74,10 +68,9 @@ bool AppLifecycle::QuitSent() { return L().quitSent; }
 
 void AppLifecycle::Reset() {
     LifecycleState& l = L();
-    if (l.paused) AudioMixer::SetMasterVolume(l.volumeBeforePause);
+    if (l.paused) AudioMixer::SetPaused(false);
     l.paused = false;
     l.quitSent = false;
-    l.volumeBeforePause = 1;
 }
 
 }  // namespace stage

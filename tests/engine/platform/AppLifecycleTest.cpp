@@ -90,16 +90,19 @@ TEST_F(AppLifecycleTest, BackgroundAndMinimisePauseOnceAndComingBackResumesOnce)
     }
 }
 
-TEST_F(AppLifecycleTest, SoundIsMutedWhilePausedAndRestoredAfter) {
+TEST_F(AppLifecycleTest, SoundIsSilentWhilePausedAndKeepsItsVolume) {
     AudioMixer::SetMasterVolume(0.6f);
     PushAppEvent(SDL_APP_WILLENTERBACKGROUND);
     StepFrames(1);
     EXPECT_TRUE(AppLifecycle::IsPaused());
-    EXPECT_EQ(AudioMixer::MasterVolume(), 0.0f);
+    EXPECT_TRUE(AudioMixer::IsPaused());
+    AudioMixer::SetMasterVolume(0.4f);  // the settings slider moved while away
     PushAppEvent(SDL_APP_DIDENTERFOREGROUND);
     StepFrames(1);
     EXPECT_FALSE(AppLifecycle::IsPaused());
-    EXPECT_FLOAT_EQ(AudioMixer::MasterVolume(), 0.6f);
+    EXPECT_FALSE(AudioMixer::IsPaused());
+    EXPECT_FLOAT_EQ(AudioMixer::MasterVolume(), 0.4f);
+    AudioMixer::Reset();
 }
 
 TEST_F(AppLifecycleTest, QuitFromTheSystemIsSentOnceEvenWhenTheLauncherQuitsToo) {
