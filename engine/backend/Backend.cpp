@@ -1,5 +1,7 @@
 #include "engine/backend/Backend.h"
 
+#include "engine/text/TextMesh.h"
+
 #include <memory>
 #include <vector>
 
@@ -69,6 +71,8 @@ void Backend::Stop() {
     s.hooks.clear();
     s.screenshots.clear();
     if (s.device) {
+        // Glyph pictures belong to the renderer that is about to go.
+        if (SDL_Renderer* renderer = Graphics::GetRenderer()) ReleaseGlyphCache(renderer);
         s.device->Close();
         s.device.reset();
     }

@@ -195,8 +195,10 @@ void TextMesh::Draw(SDL_Renderer* renderer, Vec2 topLeft, float scale, float alp
             const float w = size * rect[2] / rect[3];
             const SDL_FRect dst{x + (size - w) / 2, lineTop + (g.ascent * scale - size), w, size};
             const SDL_FRect uv{rect[0] / float(tw), rect[1] / float(th), rect[2] / float(tw), rect[3] / float(th)};
+            // Inline pictures keep their own colours; only the run's transparency applies.
+            const SDL_Color picture{255, 255, 255, color.a};
             Batch& b = batchFor(texture);
-            AddQuad(b.vertices, b.indices, dst, uv, color);
+            AddQuad(b.vertices, b.indices, dst, uv, picture);
             continue;
         }
         if (g.codePoint == U' ' || !g.face) continue;
