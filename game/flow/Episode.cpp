@@ -11,26 +11,28 @@ void Episode::Describe(stage::Schema<Episode>& s) {
     s.Field("NeedToGoneWhenAnyDialogShows", &Episode::NeedToGoneWhenAnyDialogShows);
     s.Field("conversationPanel", &Episode::conversationPanel);
     s.Field("bluredImage", &Episode::bluredImage);
-    s.State("objectsNeedToResetToStartState", &Episode::objectsNeedToResetToStartState);
     s.Field("_episodeInfo", &Episode::_episodeInfo);
     s.Method("OnEnableDialog", &Episode::OnEnableDialog);
     s.Method("OnDisableDialog", &Episode::OnDisableDialog);
 }
 
 void Episode::OnEnableDialog() {
-    objectsNeedToResetToStartState.clear();
+    std::vector<stage::Ref<stage::Object>> hidden;
     for (const auto& ref : NeedToGoneWhenAnyDialogShows) {
         stage::Object* object = ref.Get();
         if (!object || !object->IsActiveInHierarchy()) continue;
-        objectsNeedToResetToStartState.push_back(ref);
+        hidden.push_back(ref);
         object->SetActive(false);
     }
+    objectsNeedToResetToStartState.push_back(std::move(hidden));
 }
 
 void Episode::OnDisableDialog() {
-    for (const auto& ref : objectsNeedToResetToStartState) {
+    if (objectsNeedToResetToStartState.empty()) return;
+    for (const auto& ref : objectsNeedToResetToStartState.back()) {
         if (stage::Object* object = ref.Get()) object->SetActive(true);
     }
+    objectsNeedToResetToStartState.pop_back();
 }
 
 }  // namespace hog

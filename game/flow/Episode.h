@@ -45,7 +45,8 @@ private:
     std::vector<stage::Ref<stage::Object>> NeedToGoneWhenAnyDialogShows;
     stage::Ref<stage::Object> conversationPanel;
     stage::Ref<stage::Object> bluredImage;
-    std::vector<stage::Ref<stage::Object>> objectsNeedToResetToStartState;
+    // What each open dialog hid, newest last: nested dialogs each show back only their own.
+    std::vector<std::vector<stage::Ref<stage::Object>>> objectsNeedToResetToStartState;
     std::shared_ptr<EpisodeInfo> _episodeInfo;
 };
 

@@ -1,5 +1,7 @@
 #include "game/flow/GameBootstrap.h"
 
+#include "game/economy/WalletBootstrap.h"
+
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -32,6 +34,9 @@ void GameBootstrap::Awake() {
 
     // Reads the current package's last played chapter, so it comes after the registry.
     if (!LevelLoaderManager::Instance) stage::Object::Create("LevelLoaderManager")->AddComponent<LevelLoaderManager>();
+
+    // The wallet reads the store and needs the currencies controller before the recharge.
+    WalletBootstrap::CreateWallet();
 }
 
 }  // namespace hog

@@ -246,6 +246,18 @@ TEST_F(ContentCatalogueTest, DialogsHideOnlyWhatWasShowingAndBringItBack) {
     episode->OnDisableDialog();
     EXPECT_TRUE(above->IsActiveSelf());
     EXPECT_FALSE(hidden->IsActiveSelf()) << "was hidden before the dialog";
+
+    // Nested dialogs (a hint dialog, then the market over it): the inner closing keeps what the
+    // outer one hid hidden, and the outer closing brings it back.
+    episode->OnEnableDialog();
+    episode->OnEnableDialog();
+    EXPECT_FALSE(above->IsActiveSelf());
+    episode->OnDisableDialog();
+    EXPECT_FALSE(above->IsActiveSelf()) << "the outer dialog is still open";
+    episode->OnDisableDialog();
+    EXPECT_TRUE(above->IsActiveSelf()) << "nothing hidden by the first opening is lost";
+    episode->OnDisableDialog();  // one closing too many changes nothing
+    EXPECT_TRUE(above->IsActiveSelf());
 }
 
 }  // namespace
