@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/AssetRef.h"
+#include "engine/core/Object.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
