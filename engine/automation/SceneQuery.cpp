@@ -8,6 +8,10 @@
 #include "engine/math/Bounds.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/WorldText.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace stage {
 
@@ -85,6 +89,15 @@ std::optional<Vec3> SceneQuery::ScreenToWorld(Vec2 screen) {
 
 std::optional<Vec2> SceneQuery::TapPoint(const Object& object) {
     if (const auto* collider = object.GetComponent<Collider2D>()) return WorldToScreen(collider->GetBounds().Center());
+    if (const auto* rect = object.GetComponent<RectTransform>()) {
+        const Canvas* canvas = rect->GetCanvas();
+        if (!canvas) return std::nullopt;
+        // The rect's middle, wherever its pivot puts the object: halfway along the diagonal
+        // also holds for turned and scaled elements.
+        Vec3 corners[4];
+        rect->GetWorldCorners(corners);
+        return canvas->WorldToScreen((corners[0] + corners[2]) * 0.5f);
+    }
     return std::nullopt;
 }
 
@@ -135,8 +148,9 @@ SceneQuery::Json SceneQuery::Tree(const Object& object, bool withFields) {
     return out;
 }
 
-std::optional<std::string> SceneQuery::TextOf(const Object& /*object*/) {
-    // No text component exists in the engine yet.
+std::optional<std::string> SceneQuery::TextOf(const Object& object) {
+    if (const auto* label = object.GetComponent<Text>()) return label->GetText();
+    if (const auto* text = object.GetComponent<WorldText>()) return text->GetText();
     return std::nullopt;
 }
 

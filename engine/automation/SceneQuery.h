@@ -34,8 +34,9 @@ public:
     // The world point seen at the screen point by the main camera; nothing without a camera.
     static std::optional<Vec2> WorldToScreen(Vec3 world);
     static std::optional<Vec3> ScreenToWorld(Vec2 screen);
-    // Where a tap on the object lands: the centre of its collider, else of its interface rect.
-    // Nothing when it has neither (or no camera sees a collider).
+    // Where a tap on the object lands: the centre of its collider, else of its interface rect
+    // (through the camera of a camera-attached canvas, in pixels on an overlay). Nothing when it
+    // has neither, when its rect is on no canvas, or when no camera sees its collider.
     static std::optional<Vec2> TapPoint(const Object& object);
 
     // {"path","name","active","components","world","screen"}; screen is the tap point, else the
@@ -44,7 +45,8 @@ public:
     // The object and its descendants: name, active, components (with every registered field's
     // value when asked), world position, children.
     static Json Tree(const Object& object, bool withFields);
-    // The string a text on the object shows, tags included; nothing when it has no text.
+    // The string an interface label or world text on the object shows, tags included; nothing
+    // when it has neither.
     static std::optional<std::string> TextOf(const Object& object);
     // A registered field's value; nothing when the type, the component or the field is unknown.
     static std::optional<Json> Field(const Object& object, std::string_view type, std::string_view field);
