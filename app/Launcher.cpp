@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ConsentPopupPrompt.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/automation/AutomationDriver.h"
@@ -26,6 +27,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneManager.h"
 #include "game/flow/GamePreferences.h"
+#include "game/flow/TermsOfUse.h"
 
 namespace fs = std::filesystem;
 
@@ -139,6 +141,10 @@ bool Launcher::Start() {
 
     // The game's one store, opened before anything reads it; automation reads the same one.
     GamePreferences::Open(stage::DataFolder::Path() + "/" + GamePreferences::FILE_NAME);
+    // The consent step of the first scene asks the pop-up, which keeps its answer in that store.
+    stage::ConsentPopup::Options consent;
+    consent.preferences = &GamePreferences::Store();
+    TermsOfUse::SetConsentPrompt(std::make_shared<ConsentPopupPrompt>(consent));
     // The driver starts before the first scene so "log" shows how the scene loaded.
     if (!StartAutomation()) return false;
     return LoadFirstScene();
@@ -219,6 +225,7 @@ void Launcher::Shutdown() {
     _started = false;
     stage::AppLifecycle::Quit();
     stage::World::Clear();
+    TermsOfUse::SetConsentPrompt(nullptr);
     stage::AppLifecycle::Uninstall();
     _driver.reset();
     _channel.reset();

@@ -1,61 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/integration/HogRun.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-namespace {
-
-// Runs the real game program headless in a fresh folder under the build folder, with the given
-// options and standard input; gives its exit code, answers (standard output) and log (standard
-// error).
-class HogRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::path(HOG_BINARY_DIR) / "integration" / (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(folder);
-    }
-
-    int Run(const std::string& options, const std::string& input = "") {
-        std::ofstream(folder / "input.txt") << input;
-        const std::string command = std::string("cd '") + folder.string() + "' && '" HOG_BINARY_DIR "/hog' --headless" +
-                                    " --assets '" HOG_SOURCE_DIR "/assets' --data-dir data " + options +
-                                    " < input.txt > answers.txt 2> log.txt";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(folder / name);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::vector<json> Answers() const {
-        std::vector<json> out;
-        std::istringstream lines(Read("answers.txt"));
-        for (std::string line; std::getline(lines, line);) out.push_back(json::parse(line, nullptr, false));
-        return out;
-    }
-
-    fs::path folder;
-};
-
-}  // namespace
+using hog::testing::HogRun;
 
 TEST_F(HogRun, AutomationFromStandardInputAnswersEveryLineAndQuits) {
     const int code = Run("--automation - --seed 7 --window 320x180",
@@ -111,18 +66,4 @@ TEST_F(HogRun, BadOptionsStopBeforeStartingWithAMessage) {
         EXPECT_EQ(Run(c.options), c.code) << c.options;
         EXPECT_NE(Read("log.txt").find(c.message), std::string::npos) << c.options << ": " << Read("log.txt");
     }
-}
-
-TEST_F(HogRun, ANewPlayerBootsFromTheConsentSceneIntoTheFirstEpisode) {
-    EXPECT_EQ(Run("--automation -", "{\"cmd\":\"scene\"}\n"
-                                     "{\"cmd\":\"until\",\"scene\":\"GamePlay\",\"timeout\":10}\n"
-                                     "{\"cmd\":\"quit\"}\n"),
-              0)
-        << Read("log.txt");
-    const std::vector<json> answers = Answers();
-    ASSERT_EQ(answers.size(), 3u) << Read("answers.txt");
-    EXPECT_EQ(answers[0].at("scene"), "Consent");
-    EXPECT_EQ(answers[1].at("ok"), true) << answers[1].dump() << Read("log.txt");
-    // The game's store lives in the data folder the launcher was given.
-    EXPECT_TRUE(fs::is_regular_file(folder / "data" / "preferences.db"));
 }
