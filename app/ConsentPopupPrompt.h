@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <memory>
 
 #include "engine/services/ConsentPopup.h"
 #include "game/flow/IConsentPrompt.h"
@@ -11,9 +10,9 @@ namespace hog {
 // game's preference store.
 class ConsentPopupPrompt : public IConsentPrompt {
 public:
-    explicit ConsentPopupPrompt(stage::ConsentPopup::Options options) : _popup(std::move(options)) {}
+    explicit ConsentPopupPrompt(stage::ConsentPopup::Options options);
 
-    void HandleConsent(std::function<void()> onConfirmed) override { _popup.HandleConsent(std::move(onConfirmed)); }
+    void HandleConsent(std::function<void()> onConfirmed) override;
 
 private:
     stage::ConsentPopup _popup;
