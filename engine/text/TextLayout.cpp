@@ -23,6 +23,18 @@ bool BreaksAnywhere(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF);    // full-width forms
 }
 
+// Line-start and line-end rules of CJK text: never end a line on an opening bracket, never
+// start one with closing punctuation.
+bool OpensBracket(char32_t c) {
+    return c == U'「' || c == U'『' || c == U'（' || c == U'〈' || c == U'《' || c == U'【' || c == U'〔' ||
+           c == U'［' || c == U'｛' || c == U'(' || c == U'“';
+}
+
+bool ClosesPhrase(char32_t c) {
+    static const std::u32string kClosers = U"」』）〉》】〕］｝、。，．！？：；ー・…）)”";
+    return kClosers.find(c) != std::u32string::npos || c == U',' || c == U'.' || c == U'!' || c == U'?';
+}
+
 struct Item {
     PlacedGlyph glyph;
     bool blank = false;
@@ -89,7 +101,9 @@ std::vector<Item> Shape(std::string_view richText, const Font& font, int pixelSi
             }
             item.glyph.advance = float(advance);
             item.blank = Blanks::IsBlank(c);
-            item.breakAfter = item.blank || BreaksAnywhere(c) || c == U'-';
+            item.breakAfter = !OpensBracket(c) && (item.blank || BreaksAnywhere(c) || c == U'-');
+            // Closing punctuation stays with what it closes.
+            if (ClosesPhrase(c) && !items.empty() && !items.back().blank) items.back().breakAfter = false;
             items.push_back(item);
             previous = c;
             previousFace = choice.face;

@@ -136,3 +136,19 @@ TEST(TextMesh, DrawsTheSamePixelsEveryTimeAndHidesTransparentText) {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }
+
+TEST(TextLayout, JapaneseLinesNeverEndOnAnOpeningBracketOrStartWithClosingPunctuation) {
+    TextSettings settings;
+    settings.fontSize = 30;
+    const std::string text = "ボタンを押すと「利用規約」に同意したことになります。よろしいですか。";
+    for (float width : {120.0f, 150.0f, 180.0f, 210.0f, 240.0f, 270.0f, 300.0f}) {
+        const TextLayoutResult r = TextLayout::Layout(text, *GameFont(), settings, {width, 0});
+        for (size_t i = 1; i < r.glyphs.size(); ++i) {
+            const bool newLine = r.glyphs[i].lineTop > r.glyphs[i - 1].lineTop;
+            if (!newLine) continue;
+            EXPECT_NE(r.glyphs[i - 1].codePoint, U'「') << "width " << width;
+            EXPECT_NE(r.glyphs[i].codePoint, U'」') << "width " << width;
+            EXPECT_NE(r.glyphs[i].codePoint, U'。') << "width " << width;
+        }
+    }
+}
