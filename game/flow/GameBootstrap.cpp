@@ -1,10 +1,12 @@
 #include "game/flow/GameBootstrap.h"
 
-#include "game/economy/WalletBootstrap.h"
-
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "game/content/LoadingAnimation.h"
+#include "game/economy/WalletBootstrap.h"
 #include "game/flow/GamePreferences.h"
 #include "game/flow/LevelLoaderManager.h"
 #include "game/flow/PackageInfo.h"
@@ -18,6 +20,7 @@ void GameBootstrap::Describe(stage::Schema<GameBootstrap>& s) {
     s.Field("_part2PackageInfo", &GameBootstrap::_part2PackageInfo);
     s.Field("_christmasPackageInfo", &GameBootstrap::_christmasPackageInfo);
     s.Field("_casesPackageInfo", &GameBootstrap::_casesPackageInfo);
+    s.Field("_loadingScreenTemplate", &GameBootstrap::_loadingScreenTemplate);
 }
 
 void GameBootstrap::Awake() {
@@ -30,6 +33,17 @@ void GameBootstrap::Awake() {
         if (!_part1PackageInfo) stage::Log::Write("CONTENT", "the start-up scene names no part one package");
         auto* packages = stage::Object::Create("PackagesController")->AddComponent<PackagesController>();
         packages->SetPackages(_part1PackageInfo, _part2PackageInfo, _christmasPackageInfo, _casesPackageInfo);
+    }
+
+    // The scene flow looks the screen up when its first loading starts; the screen itself reads
+    // the store's language and, for chapter scenes, the registry.
+    if (!LoadingAnimation::Instance) {
+        const std::shared_ptr<stage::Template> screen = _loadingScreenTemplate.Get();
+        if (screen) {
+            stage::Resources::Instantiate(*screen);
+        } else {
+            stage::Log::Write("CONTENT", "the start-up scene names no loading screen; scene changes will show none");
+        }
     }
 
     // Reads the current package's last played chapter, so it comes after the registry.
