@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/AnimatedProperties.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/backend/Screen.h"
 #include "engine/core/Transform.h"
@@ -47,6 +48,13 @@ Vec2 EdgePoint(const Rect& r, float degrees) {
     const float t = std::min(tx, ty);
     return r.Center() + d * t;
 }
+
+// Clips fade and tint interface pictures ("Image.color", "Image.alpha").
+[[maybe_unused]] const bool sAnimatedColor =
+    AnimatedProperties::Add<UiImage>("Image", "color", AnimatedKind::COLOR,
+                                     [](UiImage& image, const AnimatedValue& v) { image.SetColor(v.color); }) &&
+    AnimatedProperties::Add<UiImage>("Image", "alpha", AnimatedKind::NUMBER,
+                                     [](UiImage& image, const AnimatedValue& v) { image.SetAlpha(v.number); });
 
 }  // namespace
 
