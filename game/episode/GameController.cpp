@@ -1,0 +1,766 @@
+#include "game/episode/GameController.h"
+
+#include <algorithm>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/TrailRenderer.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "game/episode/CameraMovement.h"
+#include "game/episode/Chapter.h"
+#include "game/episode/ClickDetector.h"
+#include "game/episode/DraggableItem.h"
+#include "game/episode/FindableObject.h"
+#include "game/episode/GameModel.h"
+#include "game/episode/Regions.h"
+#include "game/episode/Timer.h"
+#include "game/episode/ToolPanelDragElement.h"
+#include "game/episode/WordsPanelController.h"
+#include "game/flow/EpisodeInfo.h"
+#include "game/flow/GamePreferences.h"
+#include "game/flow/PackageInfo.h"
+#include "game/flow/PackagesController.h"
+#include "game/flow/ProgressManager.h"
+
+namespace hog {
+
+namespace {
+
+constexpr float POP_SECONDS = 0.3f;
+constexpr float POP_GROWTH = 0.7f;
+constexpr float SHRINK_SECONDS = 0.3f;
+constexpr float FLIGHT_SECONDS = 0.6f;
+constexpr float WORD_OUT_SECONDS = 0.4f;
+constexpr float TOOL_BACK_SECONDS = 0.3f;
+constexpr float COLLECT_PARTICLE_Z = 90;
+constexpr int COLLECTED_ORDER = 200;
+constexpr int TRAIL_ORDER = 199;
+constexpr int BASE_COINS = 25;
+
+void SetCollidersEnabled(stage::Object* o, bool enabled) {
+    if (!o) return;
+    for (auto* c : o->GetComponents<stage::Collider2D>()) c->SetEnabled(enabled);
+}
+
+void SetActive(stage::Object* o, bool active) {
+    if (o) o->SetActive(active);
+}
+
+void SetAnimatorEnabled(stage::Object* o, bool enabled) {
+    if (!o) return;
+    // The panel's animator plays its authored states once animators are part of the scene.
+    if (const stage::TypeInfo* animator = stage::TypeRegistry::Find("Animator")) {
+        if (stage::Component* c = animator->FindOn(*o)) c->SetEnabled(enabled);
+    }
+}
+
+FindableObject* Findable(stage::Object* o) { return o ? o->GetComponent<FindableObject>() : nullptr; }
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+void GameController::Describe(stage::Schema<GameController>& s) {
+    s.Field("mainCamera", &GameController::mainCamera);
+    s.Field("collectAnimCntrl", &GameController::collectAnimCntrl);
+    s.Field("collectParticle", &GameController::collectParticle);
+    s.Field("trailTemplate", &GameController::trailTemplate);
+    s.Field("timer", &GameController::timer);
+    s.Field("timerCanvas", &GameController::timerCanvas);
+    s.Field("lupeHintButton", &GameController::lupeHintButton);
+    s.Field("hourglassHintButton", &GameController::hourglassHintButton);
+    s.Field("toolPanel", &GameController::toolPanel);
+    s.Field("toolItem", &GameController::toolItem);
+    s.Field("tutorialWordsArrow", &GameController::tutorialWordsArrow);
+    s.Field("pauseButton", &GameController::pauseButton);
+    s.Field("_border", &GameController::_border);
+    s.Field("YourTimeIsUpObject", &GameController::YourTimeIsUpObject);
+    s.Field("YourTimeIsUpText", &GameController::YourTimeIsUpText);
+    s.Field("availableSpace", &GameController::availableSpace);
+    s.Field("uiWordsPanel", &GameController::uiWordsPanel);
+    s.Field("availableColor", &GameController::availableColor);
+    s.Field("unAvailableColor", &GameController::unAvailableColor);
+    s.State("toolItemPosition", &GameController::toolItemPosition);
+    s.State("wordAftertool", &GameController::wordAftertool);
+    s.State("toolWordFounded", &GameController::toolWordFounded);
+    s.State("chapterNumber", &GameController::chapterNumber);
+    s.State("episodeNumber", &GameController::episodeNumber);
+    s.State("generatedFindableObjectsSet", &GameController::generatedFindableObjectsSet);
+    s.State("wordsIndex", &GameController::wordsIndex);
+    s.State("foundedWordsCount", &GameController::foundedWordsCount);
+    s.State("foundedWord", &GameController::foundedWord);
+    s.State("thereIsAClueObject", &GameController::thereIsAClueObject);
+    s.State("completed", &GameController::completed);
+    s.State("timeIsUp", &GameController::timeIsUp);
+    s.Method("ContinueGameAfterEnergyUse", &GameController::ContinueGameAfterEnergyUse);
+    s.Method("CheckWordsAvailability", &GameController::CheckWordsAvailability);
+}
+
+void GameController::Awake() { sInstantiated = false; }
+
+void GameController::OnDestroy() {
+    if (_startedAsInstance) sInstantiated = false;
+}
+
+void GameController::Start() {
+    if (!stage::ClaimSingleInstance(Instance, this)) return;
+    _startedAsInstance = true;
+    StartRoutine(EpisodeStart());
+}
+
+// --- Accessors
+
+std::vector<stage::Text*> GameController::GetPanelWords() const {
+    std::vector<stage::Text*> out;
+    if (WordsPanelController* panel = _wordsPanelController.Get()) {
+        for (const auto& ref : panel->GetPanelWords()) out.push_back(ref.Get());
+    }
+    return out;
+}
+
+bool GameController::IsWordPanelVisible() const {
+    const stage::Object* panel = uiWordsPanel.Get();
+    return panel && panel->IsActiveInHierarchy();
+}
+
+std::vector<std::string> GameController::GetWords() const {
+    std::vector<std::string> out;
+    for (const auto& ref : words) {
+        const stage::Text* text = ref.Get();
+        out.push_back(text ? text->GetText() : std::string());
+    }
+    return out;
+}
+
+std::vector<stage::Object*> GameController::GetFindableObjects() const {
+    std::vector<stage::Object*> out;
+    const int end = int(std::min(generatedFindableObjectsSet.size(), words.size()));
+    for (int i = foundedWordsCount; i < end; ++i) {
+        if (stage::Object* o = generatedFindableObjectsSet[size_t(i)].Get()) out.push_back(o);
+    }
+    return out;
+}
+
+stage::Component* GameController::SlotLock(size_t slot) const {
+    return slot < unavailableWordsSkeletons.size() ? unavailableWordsSkeletons[slot].Get() : nullptr;
+}
+
+bool GameController::IsSlotLocked(int slot) const {
+    if (slot < 0 || size_t(slot) >= words.size()) return false;
+    const stage::Text* text = words[size_t(slot)].Get();
+    const stage::Component* lock = SlotLock(size_t(slot));
+    return (text && text->GetColor() == unAvailableColor) || (lock && lock->IsEnabled());
+}
+
+// --- Small operations
+
+void GameController::HideBottomWordsPanel(bool active) {
+    SetActive(uiWordsPanel.Get(), !active);
+    if (WordsPanelController* panel = _wordsPanelController.Get()) panel->ShowPanel(!active);
+    SetActive(lupeHintButton.Get(), !active);
+    SetActive(hourglassHintButton.Get(), !active);
+    SetActive(pauseButton.Get(), !active);
+}
+
+void GameController::ShowWordsTutorialArrow(bool show) { SetActive(tutorialWordsArrow.Get(), show); }
+
+void GameController::ZoomOutAndBlockCamera(bool block) {
+    if (CameraMovement* camera = CameraMovement::Instance.Get()) {
+        camera->ZoomOutCamera();
+        camera->BlockUpdateFuncs(block);
+    }
+}
+
+void GameController::ReleaseCamera() {
+    if (CameraMovement* camera = CameraMovement::Instance.Get()) camera->BlockUpdateFuncs(false);
+}
+
+void GameController::PauseTimer() {
+    if (Timer* t = stage::World::FindObjectOfType<Timer>()) t->PauseTimer();
+}
+
+void GameController::SetToolPanelAnimatorEnabled(bool enabled) { SetAnimatorEnabled(toolPanel.Get(), enabled); }
+
+void GameController::CheckGameState(const std::string&) {
+    completed = _gameModel && foundedWordsCount == int(_gameModel->GetEpisodeWords().size());
+}
+
+int GameController::GetToolWordIndex() const {
+    for (size_t i = 0; i < words.size(); ++i) {
+        const stage::Text* text = words[i].Get();
+        if (text && text->GetText() == wordAftertool) return int(i);
+    }
+    return -1;
+}
+
+bool GameController::LastWordAnimationCompleted() const {
+    return std::all_of(words.begin(), words.end(), [](const stage::Ref<stage::Text>& ref) {
+        const stage::Text* t = ref.Get();
+        return !t || t->GetText().empty();
+    });
+}
+
+void GameController::ContinueGameAfterEnergyUse() {
+    completed = false;
+    timeIsUp = false;
+    SetActive(pauseButton.Get(), true);
+    // The background music returns to 0.3 here once the sound components exist.
+}
+
+void GameController::ShowTutorialWhenToolWillCollected() {
+    HideBottomWordsPanel(false);
+    if (Timer* t = stage::World::FindObjectOfType<Timer>()) t->ContinueTimer();
+    tutorialWaiting = true;
+    ReleaseCamera();
+}
+
+stage::Routine GameController::LayoutAdjusted() {
+    co_await stage::EndOfFrame();
+    stage::Object* slot = toolItem.Get();
+    if (!slot) co_return;
+    toolItemPosition = slot->GetTransform().GetPosition();
+    auto* rect = slot->GetComponent<stage::RectTransform>();
+    const stage::Camera* camera = stage::Camera::Main();
+    if (!rect || !camera) co_return;
+    const stage::Canvas* canvas = rect->GetCanvas();
+    const float pixels = rect->GetWidth() * (canvas ? canvas->GetScaleFactor() : 1.0f);
+    toolItemPosition.x = camera->ScreenToWorld({pixels / 2, 0, 0}).x;
+}
+
+// --- Slots
+
+void GameController::LockSlot(size_t slot) {
+    stage::Text* text = slot < words.size() ? words[slot].Get() : nullptr;
+    if (text) {
+        text->SetColor(unAvailableColor);
+        text->SetEnabled(false);
+    }
+    if (stage::Component* lock = SlotLock(slot)) lock->SetEnabled(true);
+}
+
+void GameController::UnlockSlot(size_t slot, const std::string& placementName) {
+    stage::Text* text = slot < words.size() ? words[slot].Get() : nullptr;
+    if (!text) return;
+    text->SetColor(availableColor);
+    // The unlock sound plays and the lock figure runs "animation" once sounds and figures exist.
+    StartRoutine(ShowWord(stage::Ref<stage::Text>(text), stage::Ref<stage::Component>(SlotLock(slot)), placementName));
+}
+
+stage::Routine GameController::ShowWord(stage::Ref<stage::Text> text, stage::Ref<stage::Component> lock,
+                                        std::string placement) {
+    // A named placement is reported to analytics as shown here once the events logger exists.
+    (void)placement;
+    co_await stage::Wait(1);
+    if (stage::Text* t = text.Get()) t->SetEnabled(true);
+    co_await stage::Wait(0.5);
+    if (stage::Component* l = lock.Get()) l->SetEnabled(false);
+}
+
+void GameController::CheckWordsAvailability() {
+    if (!_gameModel) return;
+    if (!_gameModel->IsThereAMinigame() && !_gameModel->IsThereAToolObject() && !_gameModel->IsThereAClueObject()) {
+        return;
+    }
+    const std::vector<std::string>& modelWords = _gameModel->GetEpisodeWords();
+    int remaining = 0;
+    for (const auto& ref : words) {
+        if (ref.Get() && !ref->GetText().empty()) ++remaining;
+    }
+    for (size_t j = 0; j < words.size(); ++j) {
+        stage::Text* slot = words[j].Get();
+        if (!slot) continue;
+        for (size_t i = 0; i < generatedFindableObjectsSet.size() && i < modelWords.size(); ++i) {
+            stage::Object* object = generatedFindableObjectsSet[i].Get();
+            FindableObject* f = Findable(object);
+            if (!f) continue;
+            const std::string& word = modelWords[i];
+            if (f->IsTool() && slot->GetText() == word) {
+                if (remaining > 2) {
+                    LockSlot(j);
+                    SetCollidersEnabled(object, false);
+                } else {
+                    slot->SetColor(availableColor);
+                    const stage::Component* lock = SlotLock(j);
+                    if (lock && lock->IsEnabled()) {
+                        if (f->IsDraggable()) {
+                            SetActive(toolPanel.Get(), true);
+                            SetToolPanelAnimatorEnabled(true);
+                        }
+                        UnlockSlot(j, object->GetName());
+                        const int revealed = GetToolWordIndex();
+                        if (revealed >= 0) UnlockSlot(size_t(revealed), "");
+                    }
+                    SetCollidersEnabled(object, true);
+                }
+            }
+            if (!wordAftertool.empty() && wordAftertool == slot->GetText() && wordAftertool == word && remaining > 2) {
+                LockSlot(j);
+            }
+            if (f->IsClue() && slot->GetText() == word && !_gameModel->IsThereAMinigame()) {
+                if (remaining > 1) {
+                    LockSlot(j);
+                } else if (wordAftertool.empty()) {
+                    slot->SetColor(availableColor);
+                    const stage::Component* lock = SlotLock(j);
+                    if (lock && lock->IsEnabled()) UnlockSlot(j, object->GetName());
+                }
+            }
+        }
+    }
+}
+
+// --- Finding and collecting
+
+bool GameController::WordFounded(int index, stage::Object* foundedObject) {
+    if (index < 0 || size_t(index) >= words.size() || !foundedObject) return false;
+    if (IsSlotLocked(index)) return false;
+    const stage::Text* slot = words[size_t(index)].Get();
+    // The gameplay tutorial hears of the find, the collect sound plays and the hint manager
+    // forgets a hinted word here once those parts exist.
+    if (slot && slot->GetText() == _lupeHintWord && _hintRoutine) {
+        StopRoutine(_hintRoutine);
+        _hintRoutine = {};
+        if (stage::Object* trail = _trail.Get()) stage::World::Destroy(trail);
+        ReleaseCamera();
+    }
+    if (ClickDetector* detector = stage::World::FindObjectOfType<ClickDetector>()) detector->WordFounded();
+    ++foundedWordsCount;
+    StartRoutine(CollectWordAnim(stage::Ref<stage::Object>(foundedObject), index));
+    return true;
+}
+
+stage::Routine GameController::CollectWordAnim(stage::Ref<stage::Object> found, int index) {
+    const size_t s = size_t(index);
+    stage::Object* F = found.Get();
+    stage::Text* slotText = words[s].Get();
+    if (!F || !slotText) co_return;
+    stage::Ref<stage::Text> slotRef(slotText);
+    const std::vector<std::string> modelWords = _gameModel ? _gameModel->GetEpisodeWords() : std::vector<std::string>{};
+
+    // 1. In the frame of the tap.
+    if (auto* sprite = F->GetComponent<stage::SpriteRenderer>()) sprite->SetEnabled(true);
+    if (auto* collider = F->GetComponent<stage::Collider2D>()) collider->SetEnabled(false);
+    FindableObject* f = Findable(F);
+    foundedWord = f ? f->GetWord() : std::string();
+    const int k = wordsIndex;
+    if (k >= int(modelWords.size())) {
+        CheckGameState(foundedWord);
+        if (completed) OnGameCompletedLogicalPart();
+    }
+    ++wordsIndex;
+    if (k < int(generatedFindableObjectsSet.size())) {
+        if (stage::Object* next = generatedFindableObjectsSet[size_t(k)].Get()) {
+            if (auto* c = next->GetComponent<stage::Collider2D>()) c->SetEnabled(false);
+        }
+    }
+    // "item_position_collected" goes to the events logger here once it exists.
+    if (slotText->GetText() == wordAftertool) SetToolCompleted();
+    if (auto* sprite = F->GetComponent<stage::SpriteRenderer>()) sprite->SetSortingOrder(COLLECTED_ORDER);
+    if (f && f->NeedToGoneObject()) f->GetObjectThatNeedToGone()->SetActive(false);
+    const bool isTool = f && f->IsTool();
+    const bool isDraggable = f && f->IsDraggable();
+    if (stage::Object* particle = collectParticle.Get()) {
+        stage::Vec3 centre = F->GetTransform().GetPosition();
+        if (auto* collider = F->GetComponent<stage::Collider2D>()) centre = collider->GetBounds().Center();
+        particle->GetTransform().SetPosition({centre.x, centre.y, COLLECT_PARTICLE_Z});
+        particle->SetActive(true);
+    }
+
+    // 2. Pop: the factor is the elapsed seconds, so it grows by about 0.21 of the 0.7.
+    const stage::Vec3 startScale = F->GetTransform().GetLocalScale();
+    const stage::Vec3 popped = startScale + stage::Vec3(POP_GROWTH, POP_GROWTH, POP_GROWTH);
+    for (float elapsed = 0; elapsed < POP_SECONDS;) {
+        elapsed += stage::Time::DeltaTime();
+        F->GetTransform().SetLocalScale(stage::Mathf::Lerp(startScale, popped, elapsed));
+        co_await stage::NextFrame();
+        if (!(F = found.Get())) co_return;
+    }
+    // 3. Shrink, with the same factor.
+    const stage::Vec3 shrinkFrom = F->GetTransform().GetLocalScale();
+    for (float elapsed = 0; elapsed < SHRINK_SECONDS;) {
+        elapsed += stage::Time::DeltaTime();
+        F->GetTransform().SetLocalScale(stage::Mathf::Lerp(shrinkFrom, stage::Vec3::Zero(), elapsed));
+        co_await stage::NextFrame();
+        if (!(F = found.Get())) co_return;
+    }
+    F->SetActive(false);
+
+    // 4. Flight of the trail to the word, or to the tool panel for a draggable tool.
+    const stage::Vec3 from = F->GetTransform().GetPosition();
+    auto slotPosition = [&]() {
+        stage::Text* t = slotRef.Get();
+        return t ? t->GetTransform().GetPosition() : from;
+    };
+    stage::Vec3 to = slotPosition();
+    if (isDraggable) {
+        if (stage::Object* panel = toolPanel.Get()) to = panel->GetTransform().GetPosition();
+        if (stage::Object* slot = toolItem.Get()) {
+            const auto sprite = f ? f->GetToolSprite() : nullptr;
+            if (auto* image = slot->GetComponent<stage::UiImage>()) image->SetSprite(sprite);
+            if (stage::Object* child = slot->GetChild(0)) {
+                if (auto* image = child->GetComponent<stage::UiImage>()) image->SetSprite(sprite);
+            }
+        }
+    }
+    stage::Ref<stage::Object> trailRef;
+    if (stage::Object* source = trailTemplate.Get()) {
+        stage::Object* trail = stage::Resources::Instantiate(*source);
+        if (trail) {
+            trailRef = trail;
+            if (auto* renderer = trail->GetComponent<stage::TrailRenderer>()) renderer->sortingOrder = TRAIL_ORDER;
+            if (stage::Object* child = trail->GetChild(0)) {
+                if (auto* particles = child->GetComponent<stage::ParticleSystem>()) particles->sortingOrder = TRAIL_ORDER;
+            }
+            trail->GetTransform().SetPosition(from);
+            trail->SetActive(true);
+        }
+    }
+    for (float elapsed = 0; elapsed <= FLIGHT_SECONDS;) {
+        elapsed += stage::Time::DeltaTime();
+        if (!isTool) to = slotPosition();
+        if (stage::Object* trail = trailRef.Get()) {
+            trail->GetTransform().SetPosition(stage::Mathf::Lerp(from, to, elapsed / FLIGHT_SECONDS));
+        }
+        co_await stage::NextFrame();
+        if (!(F = found.Get())) co_return;
+    }
+    if (stage::Object* trail = trailRef.Get()) {
+        trail->GetTransform().SetPosition(slotPosition());
+        if (isDraggable) {
+            SetActive(toolItem.Get(), true);
+            if (stage::Object* panel = toolPanel.Get()) trail->GetTransform().SetPosition(panel->GetTransform().GetPosition());
+        }
+    }
+
+    // 5. The word shrinks out of its slot.
+    if (!(slotText = slotRef.Get())) co_return;
+    const stage::Vec3 wordScale = slotText->GetTransform().GetLocalScale();
+    for (float elapsed = 0; elapsed < WORD_OUT_SECONDS;) {
+        elapsed += stage::Time::DeltaTime();
+        if ((slotText = slotRef.Get())) {
+            slotText->GetTransform().SetLocalScale(stage::Mathf::Lerp(wordScale, stage::Vec3::Zero(), elapsed / WORD_OUT_SECONDS));
+        }
+        co_await stage::NextFrame();
+        if (!(F = found.Get())) co_return;
+    }
+    SetActive(collectParticle.Get(), false);
+    float lastPhase = WORD_OUT_SECONDS;
+
+    // 6. A tool comes back at the tool panel.
+    if (isTool) {
+        F->SetActive(true);
+        if (stage::Object* panel = toolPanel.Get()) F->GetTransform().SetPosition(panel->GetTransform().GetPosition());
+        for (float elapsed = 0; elapsed < TOOL_BACK_SECONDS;) {
+            elapsed += stage::Time::DeltaTime();
+            F->GetTransform().SetLocalScale(stage::Mathf::Lerp(stage::Vec3::Zero(), stage::Vec3::One(), elapsed / TOOL_BACK_SECONDS));
+            co_await stage::NextFrame();
+            if (!(F = found.Get())) co_return;
+        }
+        lastPhase = TOOL_BACK_SECONDS;
+    }
+
+    // 7. A draggable tool is handed to the tool slot and waits there.
+    if (isDraggable) {
+        ZoomOutAndBlockCamera(true);
+        stage::Object* draggable = f ? f->GetDraggableToolObject() : nullptr;
+        draggableToolObject = draggable;
+        if (draggable) {
+            draggable->GetTransform().SetPosition({toolItemPosition.x, toolItemPosition.y, -1});
+            draggable->SetActive(true);
+            if (auto* item = draggable->GetComponent<DraggableItem>()) item->SetBigCooliderSize();
+            F->SetActive(false);
+            found = draggable;
+            F = draggable;
+            if (auto* slot = stage::World::FindObjectOfType<ToolPanelDragElement>()) slot->SetDraggableItem(draggable);
+            // A pending tool tutorial points from the slot to the drop target here once it exists.
+        }
+    }
+
+    // 8-11. The slot takes the next word of the episode, if any.
+    if (!(slotText = slotRef.Get())) co_return;
+    slotText->SetText("");
+    if (k >= int(modelWords.size())) {
+        CheckWordsAvailability();
+    } else {
+        slotText->SetText(modelWords[size_t(k)]);
+        if (slotText->GetText() + lockIconText == wordAftertool) {
+            slotText->SetText(slotText->GetText() + lockIconText);
+            slotText->SetEnabled(false);
+            if (stage::Component* lock = SlotLock(s)) lock->SetEnabled(true);
+        }
+        if (size_t(k) < generatedFindableObjectsSet.size()) SetCollidersEnabled(generatedFindableObjectsSet[size_t(k)].Get(), true);
+        CheckWordsAvailability();
+        // "item_position_shown" for the new word's placement goes to the events logger here.
+        for (float elapsed = 0; elapsed < lastPhase;) {
+            elapsed += stage::Time::DeltaTime();
+            if ((slotText = slotRef.Get())) {
+                slotText->GetTransform().SetLocalScale(stage::Mathf::Lerp(stage::Vec3::Zero(), stage::Vec3::One(), elapsed / lastPhase));
+            }
+            co_await stage::NextFrame();
+        }
+        if (!(slotText = slotRef.Get())) co_return;
+        slotText->GetTransform().SetLocalScale(1);
+        slotText->SetColor(availableColor);
+        if (isDraggable) {
+            bool toolWordShown = false;
+            for (size_t i = 0; i < generatedFindableObjectsSet.size() && i < modelWords.size(); ++i) {
+                FindableObject* o = Findable(generatedFindableObjectsSet[i].Get());
+                if (!o || !o->IsTool()) continue;
+                for (const auto& ref : words) {
+                    if (ref.Get() && ref->GetText() == modelWords[i]) toolWordShown = true;
+                }
+            }
+            if (toolWordShown) SetToolPanelAnimatorEnabled(true);
+        }
+        if (slotText->GetText() == wordAftertool && !toolWordFounded) LockSlot(s);
+    }
+
+    // 12. The trail is done.
+    if (stage::Object* trail = trailRef.Get()) {
+        trail->SetActive(false);
+        trail->GetTransform().SetLocalScale(1);
+        stage::World::Destroy(trail);
+    }
+
+    // 13. The clue: the timer stops and the clue dialog follows.
+    F = found.Get();
+    FindableObject* collected = Findable(F);
+    if (collected && collected->IsClue()) {
+        thereIsAClueObject = true;
+        PauseTimer();
+        // A before-clue cutscene or conversation runs first, and the dialog manager's clue dialog
+        // opens, here once those parts exist; its closing calls ClueFoundDialogClosed.
+    }
+    // 14. The last slot emptied: the visible end of the episode.
+    if (LastWordAnimationCompleted()) OnGameCompletedVisualPart();
+    // 15. The gameplay tutorial hears of the found word here once it exists.
+}
+
+// --- Tools
+
+void GameController::ToolWordIsAvailable() {
+    toolWordFounded = true;
+    // The tool-used sound plays here once the sound components exist.
+    for (size_t i = 0; i < words.size(); ++i) {
+        stage::Text* slot = words[i].Get();
+        if (!slot) continue;
+        slot->SetColor(availableColor);
+        if (slot->GetText() == wordAftertool && EndsWith(wordAftertool, lockIconText)) {
+            wordAftertool.resize(wordAftertool.size() - std::char_traits<char>::length(lockIconText));
+            slot->SetText(wordAftertool);
+            slot->SetColor(availableColor);
+            // "item_position_shown" and "tool_dragged" go to the events logger here.
+            break;
+        }
+    }
+    ReleaseCamera();
+    if (tutorialWaiting) {
+        if (Timer* t = stage::World::FindObjectOfType<Timer>()) t->ContinueTimer();
+    }
+    // An active magnifier hint ends here once the hint manager exists.
+    if (_gameModel && _gameModel->IsThereAMinigame()) PauseTimer();
+}
+
+void GameController::SetToolCompleted() {
+    stage::Log::Write("EPISODE", "the tool's word was found");
+    if (!_gameModel || !_gameModel->GetEpisodeInfo()) return;
+    auto& store = GamePreferences::Store();
+    store.SetString(_gameModel->GetEpisodeInfo()->GetToolName(), "");
+    store.SetString(wordAftertool, "");
+}
+
+// --- Minigames
+
+void GameController::OnMinigameStart(std::function<void()> callOnSkip) {
+    onSkipAction = std::move(callOnSkip);
+    if (_chapterObject) {
+        if (auto* surface = _chapterObject->GetComponent<stage::BoxCollider2D>()) surface->SetEnabled(false);
+    }
+    if (CameraMovement* camera = CameraMovement::Instance.Get()) {
+        camera->ZoomOutCamera();
+        camera->SetEnabled(false);
+    }
+    // The skip control, the minigame-start conversation and "minigame_opened_" follow here once
+    // the dialog manager, the conversation system and the events logger exist.
+}
+
+void GameController::OnMinigameEnd() {
+    // The skip dialog hides its buttons and the minigame-end conversation runs here once they exist.
+}
+
+void GameController::SkipMinigame() {
+    if (onSkipAction) {
+        // A skip runs its completion once.
+        auto action = std::move(onSkipAction);
+        onSkipAction = nullptr;
+        action();
+    }
+}
+
+// --- End of the episode
+
+void GameController::OnGameCompletedLogicalPart() {
+    ZoomOutAndBlockCamera(true);
+    Timer* t = stage::World::FindObjectOfType<Timer>();
+    if (t) t->PauseTimer();
+    const int coins = BASE_COINS + (t ? t->GetRemainingTime() / 10 : 0);
+    stage::Log::Write("EPISODE", "all words found; " + std::to_string(coins) + " coins earned");
+    // The wallet grants the coins and stars, the scene flow records the progress and queues the
+    // packages screen's actions, and "episode_all_words_are_found" is logged here once the
+    // wallet, the scene flow and the events logger exist.
+}
+
+void GameController::OnGameCompletedVisualPart() {
+    HideBottomWordsPanel(true);
+    // Without a collected clue the episode goes on at once, whatever its data say (an episode
+    // whose clue was left out must still end). With one, the clue dialog's closing goes on; no
+    // dialog manager exists in the scene yet, so it goes on now as well.
+    ClueFoundDialogClosed();
+}
+
+void GameController::ClueFoundDialogClosed() {
+    // EPISODE_COMPLETED and CLUE_FOUND are queued, an end cutscene or conversation runs, and
+    // the victory dialog opens, here once the scene flow, the story and the dialogs exist.
+    ShowVictoryDialog();
+}
+
+void GameController::ShowVictoryDialog() { stage::Log::Write("EPISODE", "episode completed"); }
+
+void GameController::LevelFailed() {
+    ZoomOutAndBlockCamera(true);
+    completed = false;
+    timeIsUp = true;
+    StartRoutine(ShowRandomWordPositionAfterFailed());
+}
+
+stage::Routine GameController::ShowRandomWordPositionAfterFailed() {
+    SetActive(pauseButton.Get(), false);
+    co_await ShowYourTimeIsUpText();
+    // A free magnifier hint and the failure dialog follow here once hints and dialogs exist.
+    co_await stage::NextFrame();
+}
+
+stage::Routine GameController::ShowYourTimeIsUpText() {
+    stage::Ref<stage::Object> banner = YourTimeIsUpObject;
+    stage::Ref<stage::Object> image = YourTimeIsUpText;
+    const stage::Camera* camera = stage::Camera::Main();
+    if (!banner || !image || !camera) co_return;
+    banner->SetActive(true);
+    const float a = camera->GetOrthographicSize();
+    const stage::Vec3 c = camera->GetTransform().GetPosition();
+    float halfHeight = 0;
+    if (auto* picture = image->GetComponent<stage::UiImage>()) {
+        if (picture->GetSprite()) halfHeight = picture->GetSprite()->GetSize().y / 2;
+    }
+    const stage::Vec3 start{c.x, c.y + a + halfHeight, 0};
+    const stage::Vec3 end{c.x, c.y + a / 3, 0};
+    for (float elapsed = 0; elapsed < 0.5f; elapsed += stage::Time::DeltaTime()) {
+        if (!image) co_return;
+        image->GetTransform().SetPosition(stage::Mathf::Lerp(start, end, elapsed / 0.5f));
+        co_await stage::NextFrame();
+    }
+    co_await stage::Wait(1.5);
+    for (float elapsed = 0; elapsed < 0.5f; elapsed += stage::Time::DeltaTime()) {
+        if (!image) co_return;
+        image->GetTransform().SetPosition(stage::Mathf::Lerp(end, start, elapsed / 0.5f));
+        co_await stage::NextFrame();
+    }
+    if (banner) banner->SetActive(false);
+    co_await stage::NextFrame();
+}
+
+// --- Start
+
+stage::Routine GameController::EpisodeStart() {
+    if (stage::UiImage* border = _border.Get()) border->GetObject()->SetActive(false);
+    // The screen is kept awake, and the cutscene system's static running flag and completion
+    // action are cleared, here once the platform screen setting and the cutscenes exist.
+    _wordsPanelController = stage::World::FindObjectOfType<WordsPanelController>();
+    ZoomOutAndBlockCamera(true);
+    SetActive(YourTimeIsUpObject.Get(), false);
+    SetActive(toolItem.Get(), false);
+    SetActive(trailTemplate.Get(), false);
+    SetActive(collectParticle.Get(), false);
+    SetToolPanelAnimatorEnabled(false);
+
+    co_await InitCurrentChapter();
+
+    // Without a gameplay tutorial: the timer runs from the start.
+    Timer* t = stage::World::FindObjectOfType<Timer>();
+    HideBottomWordsPanel(true);
+    if (t) {
+        t->ShowTimer();
+        t->SetTimerTime(_gameModel ? _gameModel->GetTime() : 0);
+    }
+    // The opening cutscene, conversation or tutorial starts here once those parts exist; with no
+    // conversation system to start play when a conversation ends, play starts now.
+    HideBottomWordsPanel(false);
+
+    SetActive(toolPanel.Get(), false);
+    if (WordsPanelController* panel = _wordsPanelController.Get()) {
+        words = panel->GetPanelWords();
+        unavailableWordsSkeletons = panel->GetUnavailableWordsSkeletons();
+    }
+    // The panel's first words may hold a tool or a clue that must wait.
+    CheckWordsAvailability();
+}
+
+stage::Routine GameController::InitCurrentChapter() {
+    chapterNumber = ProgressManager::GetLastPlayedChapterNumber();
+    episodeNumber = ProgressManager::GetReachedEpisodeNumber(chapterNumber);
+    std::string path;
+    if (PackagesController* packages = PackagesController::Instance.Get()) {
+        path = packages->GetChapterPath(chapterNumber, episodeNumber);
+    }
+    stage::Object* chapterObject = path.empty() ? nullptr : stage::Resources::Instantiate(path);
+    if (!chapterObject) {
+        // The loading screen stays up: there is nothing to play.
+        stage::Log::Write("EPISODE", "no chapter content at \"" + path + "\"");
+        co_return;
+    }
+    _chapterObject = chapterObject;
+    co_await stage::EndOfFrame();
+    sInstantiated = true;
+    chapterObject = _chapterObject.Get();
+    auto* chapter = chapterObject ? chapterObject->GetComponent<Chapter>() : nullptr;
+    if (!chapter) {
+        stage::Log::Write("EPISODE", "the chapter content has no Chapter component");
+        co_return;
+    }
+    if (Regions* regions = chapter->GetRegions() ? chapter->GetRegions() : chapterObject->GetComponent<Regions>()) {
+        Regions::InterfaceObjects ui;
+        ui.blocking = {timer.Get(), toolPanel.Get(), pauseButton.Get(), lupeHintButton.Get(), hourglassHintButton.Get()};
+        ui.availableSpace = availableSpace.Get();
+        regions->SetInterfaceObjects(std::move(ui));
+    }
+    const std::vector<stage::Object*> objects = chapter->SetChapterAndEpisodeNumber(chapterNumber, episodeNumber);
+    generatedFindableObjectsSet.assign(objects.begin(), objects.end());
+    _gameModel = chapter->GetGameModel();
+    if (WordsPanelController* panel = _wordsPanelController.Get()) {
+        panel->SetWords(_gameModel->GetEpisodeWords(), generatedFindableObjectsSet);
+    }
+    wordAftertool = _gameModel->GetWordAfterTool();
+}
+
+stage::UiImage* GameController::GetBorder() const { return _border.Get(); }
+
+}  // namespace hog
+
+STAGE_REGISTER_TYPE(hog::GameController, "GameController")

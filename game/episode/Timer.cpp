@@ -1,0 +1,171 @@
+#include "game/episode/Timer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "game/episode/GameController.h"
+
+namespace hog {
+
+void Timer::Describe(stage::Schema<Timer>& s) {
+    s.Field("timeText", &Timer::timeText);
+    s.Field("wrongClickAnim", &Timer::wrongClickAnim);
+    s.Field("CoinsImage", &Timer::CoinsImage);
+    s.Field("trail", &Timer::trail);
+    s.Field("startTextColor", &Timer::startTextColor);
+    s.Field("watchAnimation", &Timer::watchAnimation);
+    s.Field("panelAnimation", &Timer::panelAnimation);
+    s.Field("TimerObject", &Timer::TimerObject);
+    s.State("timeRemaining", &Timer::timeRemaining);
+    s.State("timerIsRunning", &Timer::timerIsRunning);
+    s.State("lowTimerAnimPlayed", &Timer::lowTimerAnimPlayed);
+    s.Method("HideTimer", &Timer::HideTimer);
+    s.Method("ShowTimer", &Timer::ShowTimer);
+    s.Method("PauseTimer", &Timer::PauseTimer);
+    s.Method("ContinueTimer", &Timer::ContinueTimer);
+    s.Method("AddSecondsFromHint", &Timer::AddSecondsFromHint);
+}
+
+void Timer::Awake() {
+    SetAnimatorEnabled(false);
+    if (stage::Object* t = trail.Get()) t->SetActive(false);
+    if (stage::Text* text = timeText.Get()) text->SetColor(startTextColor);
+    // The stopwatch figure plays "idle_1" once skeletal figures are wired here.
+    if (stage::Component* panel = panelAnimation.Get()) panel->GetObject()->SetActive(false);
+}
+
+void Timer::SetAnimatorEnabled(bool enabled) const {
+    // The shake and warning states ("timerAnim", "lowTimeAnim") live on the object's animator.
+    if (const stage::TypeInfo* animator = stage::TypeRegistry::Find("Animator")) {
+        if (stage::Component* c = animator->FindOn(*GetObject())) c->SetEnabled(enabled);
+    }
+}
+
+void Timer::HideTimer() { GetObject()->SetActive(false); }
+
+void Timer::ShowTimer() { GetObject()->SetActive(true); }
+
+void Timer::SetTimerTime(float time) {
+    timeRemaining = time;
+    timerIsRunning = true;
+    DisplayTime(timeRemaining);
+}
+
+std::string Timer::FormatTime(float seconds) {
+    if (seconds < 0) seconds = 0;
+    const int minutes = int(std::floor(seconds / 60));
+    const int rest = int(std::floor(std::fmod(seconds, 60.0f)));
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d", minutes, rest);
+    return buffer;
+}
+
+void Timer::DisplayTime(float seconds) {
+    if (stage::Text* text = timeText.Get()) text->SetText(FormatTime(seconds));
+}
+
+void Timer::PauseTimer() {
+    timerIsRunning = false;
+    if (lowTimerAnimPlayed) StopLowTimeAnimation();
+}
+
+void Timer::ContinueTimer() {
+    GameController* game = GameController::Instance.Get();
+    if (game && game->GetGameStatus()) return;
+    timerIsRunning = true;
+    if (timeRemaining <= LOW_TIMER_SECONDS) PlayLowTimeAnimation();
+}
+
+void Timer::PlayLowTimeAnimation() {
+    if (lowTimerAnimPlayed) return;
+    // The running-out sound starts here while the timer runs.
+    if (stage::Component* panel = panelAnimation.Get()) panel->GetObject()->SetActive(true);
+    lowTimerAnimPlayed = true;
+    SetAnimatorEnabled(true);
+}
+
+void Timer::StopLowTimeAnimation() {
+    if (stage::Text* text = timeText.Get()) text->SetColor(startTextColor);
+    lowTimerAnimPlayed = false;
+    SetAnimatorEnabled(false);
+    if (stage::Component* panel = panelAnimation.Get()) panel->GetObject()->SetActive(false);
+}
+
+void Timer::AddSecondsFromHint() {
+    timeRemaining += HINT_SECONDS;
+    DisplayTime(timeRemaining);
+}
+
+void Timer::AddSeconds(int amount) {
+    timeRemaining += float(amount);
+    DisplayTime(timeRemaining);
+    timerIsRunning = true;
+}
+
+void Timer::SubtractSeconds(int amount) {
+    timeRemaining -= float(amount);
+    DisplayTime(timeRemaining);
+}
+
+void Timer::SeveralWrongClicksAreDetected(stage::Vec3 position) {
+    SubtractSeconds(WRONG_CLICKS_PENALTY);
+    SetAnimatorEnabled(true);
+    StartRoutine(WrongClickLabel(position));
+}
+
+void Timer::Update() {
+    if (!timerIsRunning) return;
+    if (timeRemaining > 0) {
+        timeRemaining -= stage::Time::DeltaTime();
+        if (timeRemaining <= LOW_TIMER_SECONDS) {
+            PlayLowTimeAnimation();
+        } else if (lowTimerAnimPlayed) {
+            StopLowTimeAnimation();
+        }
+    } else {
+        // Started this frame with no time left: one frame after the countdown crossed zero.
+        stage::Log::Write("TIMER", "time is up");
+        GameController* game = GameController::Instance.Get();
+        if (!game || !game->GetGameStatus()) {
+            if (game) game->LevelFailed();
+            timeRemaining = 0;
+            timerIsRunning = false;
+        }
+    }
+    DisplayTime(timeRemaining);
+}
+
+stage::Routine Timer::WrongClickLabel(stage::Vec3 position) {
+    stage::Ref<stage::Object> label = wrongClickAnim;
+    stage::Object* o = label.Get();
+    if (!o) co_return;
+    o->SetActive(true);
+    o->GetTransform().SetPosition(position);
+    const stage::Vec3 to{position.x, position.y + 1, 0};
+    for (float elapsed = 0; elapsed < 0.5f; elapsed += stage::Time::DeltaTime()) {
+        o->GetTransform().SetPosition(stage::Mathf::Lerp(position, to, elapsed / 0.5f));
+        if (auto* group = o->GetComponent<stage::CanvasGroup>()) group->SetAlpha(1 - elapsed / 0.75f);
+        co_await stage::NextFrame();
+        if (!(o = label.Get())) co_return;
+    }
+    o->SetActive(false);
+    if (auto* group = o->GetComponent<stage::CanvasGroup>()) group->SetAlpha(1);
+    if (lowTimerAnimPlayed) {
+        // Restart the warning so the shake state does not replace it.
+        StopLowTimeAnimation();
+        PlayLowTimeAnimation();
+    }
+    co_await stage::NextFrame();
+}
+
+}  // namespace hog
+
+STAGE_REGISTER_TYPE(hog::Timer, "Timer")

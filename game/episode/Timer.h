@@ -1,0 +1,74 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+
+namespace stage {
+class Object;
+class Text;
+class UiImage;
+template <class T>
+class Schema;
+}  // namespace stage
+
+namespace hog {
+
+// The episode countdown shown as minutes and seconds: warns at 20 seconds or less, takes time
+// off for blind tapping, takes time from hints and purchases, and fails the episode on the
+// first frame that starts with no time left.
+class Timer : public stage::Component {
+public:
+    static void Describe(stage::Schema<Timer>& s);
+
+    static constexpr int LOW_TIMER_SECONDS = 20;
+    static constexpr int WRONG_CLICKS_PENALTY = 10;
+    static constexpr float HINT_SECONDS = 20;
+
+    void HideTimer();
+    void ShowTimer();
+    void SetTimerTime(float time);
+    void DisplayTime(float seconds);
+    // "mm:ss", at least two digits each; below zero shows 00:00.
+    static std::string FormatTime(float seconds);
+    bool GetTimerRunningState() const { return timerIsRunning; }
+    void PauseTimer();
+    void ContinueTimer();
+    int GetRemainingTime() const { return int(timeRemaining); }
+    float GetTimeRemaining() const { return timeRemaining; }
+    bool IsLowTimeWarningOn() const { return lowTimerAnimPlayed; }
+    void PlayLowTimeAnimation();
+    void StopLowTimeAnimation();
+    void AddSecondsFromHint();
+    void AddSeconds(int amount);
+    void SubtractSeconds(int amount);
+    void SeveralWrongClicksAreDetected(stage::Vec3 position);
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    stage::Routine WrongClickLabel(stage::Vec3 position);
+    void SetAnimatorEnabled(bool enabled) const;
+
+    // Configuration
+    stage::Ref<stage::Text> timeText;
+    stage::Ref<stage::Object> wrongClickAnim;
+    stage::Ref<stage::UiImage> CoinsImage;
+    stage::Ref<stage::Object> trail;
+    stage::Color startTextColor = stage::Color::White();
+    stage::Ref<stage::Component> watchAnimation;
+    stage::Ref<stage::Component> panelAnimation;
+    stage::Ref<stage::Object> TimerObject;
+
+    // Run-time state
+    float timeRemaining = 120;
+    bool timerIsRunning = false;
+    bool lowTimerAnimPlayed = false;
+};
+
+}  // namespace hog
