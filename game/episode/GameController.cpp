@@ -712,6 +712,7 @@ stage::Routine GameController::EpisodeStart() {
     // The opening cutscene, conversation or tutorial starts here once those parts exist; with no
     // conversation system to start play when a conversation ends, play starts now.
     HideBottomWordsPanel(false);
+    ReleaseCamera();
 
     SetActive(toolPanel.Get(), false);
     if (WordsPanelController* panel = _wordsPanelController.Get()) {
@@ -729,7 +730,11 @@ stage::Routine GameController::InitCurrentChapter() {
     if (PackagesController* packages = PackagesController::Instance.Get()) {
         path = packages->GetChapterPath(chapterNumber, episodeNumber);
     }
-    stage::Object* chapterObject = path.empty() ? nullptr : stage::Resources::Instantiate(path);
+    // A scene may carry its chapter already (built by the tools); otherwise it comes from the
+    // package's chapter template.
+    stage::Object* chapterObject = nullptr;
+    if (Chapter* present = stage::World::FindObjectOfType<Chapter>()) chapterObject = present->GetObject();
+    if (!chapterObject && !path.empty()) chapterObject = stage::Resources::Instantiate(path);
     if (!chapterObject) {
         // The loading screen stays up: there is nothing to play.
         stage::Log::Write("EPISODE", "no chapter content at \"" + path + "\"");

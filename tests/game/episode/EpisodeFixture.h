@@ -23,6 +23,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
 #include "game/episode/Chapter.h"
+#include "game/episode/ClueComponent.h"
 #include "game/episode/FindableObject.h"
 #include "game/episode/Regions.h"
 #include "game/flow/EpisodeInfo.h"
@@ -97,7 +98,7 @@ protected:
 
     // A placement of a 0.5 × 0.5 picture; its word is its name unless one is given.
     stage::Object* Placement(stage::Object* group, const std::string& name, int difficulty, int region,
-                             stage::Vec3 position = {}, const std::string& word = {}) {
+                             stage::Vec3 position = {}, const std::string& word = {}, bool clue = false) {
         stage::Object* o = stage::Object::Create(name, group);
         // Built inactive so the word is in place when the object is created.
         o->SetActive(false);
@@ -106,6 +107,7 @@ protected:
         o->AddComponent<stage::BoxCollider2D>()->SetSize({0.5f, 0.5f});
         o->AddComponent<FindableObject>()->Configure(Word(word.empty() ? name : word), difficulty,
                                                      PlacementRegion(region));
+        if (clue) o->AddComponent<ClueComponent>();
         o->SetActive(true);
         return o;
     }

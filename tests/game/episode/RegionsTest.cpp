@@ -176,8 +176,7 @@ TEST_F(RegionsTest, RecordedClueIsLeftOutAndItsDifficultyKeepsItsNeed) {
         Store().DeleteAll();
         Scene s = MakeScene();
         for (int r = 0; r < 6; ++r) Placement(Group(s, "g" + std::to_string(r)), "p" + std::to_string(r), 2, r);
-        stage::Object* clue = Placement(s.root, "Old Key", 2, 0);
-        clue->AddComponent<ClueComponent>();
+        stage::Object* clue = Placement(s.root, "Old Key", 2, 0, {}, {}, true);
         s.regions->Configure(s.findables, {clue}, {});
         if (recorded) Store().SetString(PrefKeys::ClueFound("Old Key", 4), "");
         auto info = Info("\"difficulty_2_wordsCount\": 3, \"ClueId\": \"Old Key\"");

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "LiveEpisode.h"
+#include "game/episode/GameModel.h"
+
+namespace hog {
+namespace {
+
+class EpisodeFlowTest : public testing::LiveEpisode {
+protected:
+    void BuildEpisode(int count, float time = 60) {
+        for (int i = 0; i < count; ++i) {
+            Placement(Group(scene, "g" + std::to_string(i)), "Item" + std::to_string(i), 1, i % 6,
+                      {-5.0f + 2 * float(i % 6), i < 6 ? 2.0f : -1.0f, 0});
+        }
+        WriteEpisode(1, 0, "\"Time\": " + std::to_string(int(time)) + ", \"difficulty_1_wordsCount\": " +
+                               std::to_string(count));
+    }
+    stage::Object* ObjectOfSlot(int slot) {
+        for (const auto& ref : game->GetGeneratedObjects()) {
+            auto* f = ref->GetComponent<FindableObject>();
+            if (f->GetWord() == PanelWords()[size_t(slot)] && !f->IsFounded()) return ref.Get();
+        }
+        return nullptr;
+    }
+};
+
+TEST(TimerFormat, ShowsMinutesAndSecondsWithTwoDigitsEach) {
+    struct Case {
+        float seconds;
+        const char* shown;
+    };
+    const Case cases[] = {{125.3f, "02:05"}, {1800, "30:00"}, {59.99f, "00:59"}, {0, "00:00"}, {-4, "00:00"}};
+    for (const Case& c : cases) EXPECT_EQ(Timer::FormatTime(c.seconds), c.shown) << c.seconds;
+}
+
+TEST_F(EpisodeFlowTest, TheEpisodeFailsOnTheFirstFrameThatStartsWithNoTimeLeft) {
+    BuildEpisode(6, 1);
+    Start();
+    ASSERT_TRUE(timer->GetTimerRunningState());
+    // Frames of 0.05 s: the countdown reaches zero or below on some frame and keeps running.
+    int frames = 0;
+    while (timer->GetTimeRemaining() > 0 && frames < 100) {
+        stage::FrameLoop::Step(FRAME);
+        ++frames;
+    }
+    EXPECT_LE(timer->GetTimeRemaining(), 0.0f);
+    EXPECT_TRUE(timer->GetTimerRunningState());
+    EXPECT_FALSE(game->GetTimeIsUp());
+    // The next frame starts with no time left: the episode fails.
+    stage::FrameLoop::Step(FRAME);
+    EXPECT_FALSE(timer->GetTimerRunningState());
+    EXPECT_EQ(timer->GetTimeRemaining(), 0.0f);
+    EXPECT_TRUE(game->GetTimeIsUp());
+    // Taps on the scene now do nothing.
+    Tap(game->GetGeneratedObjects()[0]->GetTransform().GetPosition().XY());
+    EXPECT_EQ(game->GetFoundedWordsCount(), 0);
+}
+
+TEST_F(EpisodeFlowTest, LowTimeWarningStartsAtTwentySecondsAndEndsWhenTimeIsAdded) {
+    BuildEpisode(6, 60);
+    Start();
+    timer->SetTimerTime(25);
+    // Three blind taps take ten seconds: 15 left, the warning is on.
+    Tap({0, -2});
+    Tap({0, -2});
+    Tap({0, -2});
+    EXPECT_NEAR(timer->GetTimeRemaining(), 15 - 3 * FRAME, 0.01f);
+    stage::FrameLoop::Step(FRAME);
+    EXPECT_TRUE(timer->IsLowTimeWarningOn());
+    timer->SetTimerTime(12);
+    timer->AddSecondsFromHint();
+    EXPECT_NEAR(timer->GetTimeRemaining(), 32, 0.01f);
+    stage::FrameLoop::Step(FRAME);
+    EXPECT_FALSE(timer->IsLowTimeWarningOn());
+}
+
+TEST_F(EpisodeFlowTest, CollectionTakesItsTimedPhasesAndBringsTheNextWordIntoTheSlot) {
+    BuildEpisode(6);
+    Start();
+    const auto words = game->GetGameModel()->GetEpisodeWords();
+    stage::Object* found = ObjectOfSlot(2);
+    ASSERT_TRUE(found);
+    Tap(found->GetTransform().GetPosition().XY());
+    // Pop: 0.3 s with the elapsed seconds as the factor, so it grows by 0.3 × 0.7.
+    Wait(0.3f - FRAME);
+    EXPECT_NEAR(found->GetTransform().GetLocalScale().x, 1.21f, 0.02f);
+    // Shrink, then the object is hidden.
+    Wait(0.35f);
+    EXPECT_FALSE(found->IsActiveSelf());
+    EXPECT_EQ(PanelWords()[2], words[2]);
+    // Flight 0.6 s, word out 0.4 s, next word in 0.4 s: the fifth word is in slot 2.
+    Wait(0.6f + 0.4f + 0.45f);
+    EXPECT_EQ(PanelWords()[2], words[4]);
+    EXPECT_NEAR(game->GetPanelWords()[2]->GetTransform().GetLocalScale().x, 1.0f, 1e-4f);
+    EXPECT_EQ(game->GetPanelWords()[2]->GetColor(), game->GetAvailableColor());
+    // The new word's object became tappable when its word came in.
+    stage::Object* fifth = game->GetGeneratedObjects()[4].Get();
+    EXPECT_TRUE(fifth->GetComponent<stage::BoxCollider2D>()->IsEnabled());
+}
+
+TEST_F(EpisodeFlowTest, SixWordsEndWhenTheLastSlotIsEmptied) {
+    BuildEpisode(6);
+    Start();
+    const auto words = game->GetGameModel()->GetEpisodeWords();
+    // Two finds bring words five and six in; four more leave their slots empty.
+    for (int n = 0; n < 6; ++n) {
+        int slot = 0;
+        while (PanelWords()[size_t(slot)].empty()) ++slot;
+        stage::Object* o = ObjectOfSlot(slot);
+        ASSERT_TRUE(o) << n;
+        Tap(o->GetTransform().GetPosition().XY());
+        EXPECT_EQ(game->GetFoundedWordsCount(), n + 1);
+        Wait(2.2f);
+        if (n == 1) {
+            EXPECT_NE(std::find(PanelWords().begin(), PanelWords().end(), words[5]), PanelWords().end());
+        }
+    }
+    EXPECT_TRUE(game->GetGameStatus());
+    EXPECT_TRUE(game->LastWordAnimationCompleted());
+    EXPECT_FALSE(timer->GetTimerRunningState());
+}
+
+TEST_F(EpisodeFlowTest, AWordFoundForASlotOutsideThePanelChangesNothing) {
+    BuildEpisode(6);
+    Start();
+    stage::Object* o = game->GetGeneratedObjects()[0].Get();
+    for (int slot : {-1, 4, 100}) EXPECT_FALSE(game->WordFounded(slot, o)) << slot;
+    EXPECT_EQ(game->GetFoundedWordsCount(), 0);
+    EXPECT_EQ(game->GetToolWordIndex(), -1);
+    // The range of objects on the panel never runs past the end.
+    EXPECT_EQ(game->GetFindableObjects().size(), 4u);
+}
+
+}  // namespace
+}  // namespace hog
