@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/episode/ToolPanelDragElement.h"
 

@@ -33,6 +33,7 @@
 #include "game/episode/WordsPanelController.h"
 #include "game/flow/EpisodeInfo.h"
 #include "game/flow/GamePreferences.h"
+#include "game/flow/LevelLoaderManager.h"
 #include "game/flow/PackageInfo.h"
 #include "game/flow/PackagesController.h"
 #include "game/flow/ProgressManager.h"
@@ -113,7 +114,11 @@ void GameController::Describe(stage::Schema<GameController>& s) {
     s.Method("CheckWordsAvailability", &GameController::CheckWordsAvailability);
 }
 
-void GameController::Awake() { sInstantiated = false; }
+void GameController::Awake() {
+    sInstantiated = false;
+    // The loading screen stays up until the chapter content is in place.
+    LevelLoaderManager::SetReadyCheck(LevelLoaderManager::GAMEPLAY_SCENE_NAME, [] { return sInstantiated; });
+}
 
 void GameController::OnDestroy() {
     if (_startedAsInstance) sInstantiated = false;
@@ -622,9 +627,21 @@ void GameController::OnGameCompletedLogicalPart() {
     if (t) t->PauseTimer();
     const int coins = BASE_COINS + (t ? t->GetRemainingTime() / 10 : 0);
     stage::Log::Write("EPISODE", "all words found; " + std::to_string(coins) + " coins earned");
-    // The wallet grants the coins and stars, the scene flow records the progress and queues the
-    // packages screen's actions, and "episode_all_words_are_found" is logged here once the
-    // wallet, the scene flow and the events logger exist.
+    // The wallet grants the coins and the stars here once it exists.
+    LevelLoaderManager* flow = LevelLoaderManager::Instance.Get();
+    if (!flow) return;
+    flow->EpisodeCompleted();
+    const PackageInfo* package = PackagesController::Current();
+    const PackageType type = package ? package->GetPackageType() : PackageType::PART_1;
+    const int C = chapterNumber;
+    const int E = episodeNumber;
+    if ((type == PackageType::PART_1 && C > 1) || type == PackageType::PART_2) {
+        if (type == PackageType::PART_1 && C == 2 && E == 0) flow->AddAction(PlayersActions::NEED_TO_SHOW_METAGAME_TUTORIAL);
+    }
+    if (C % 3 == 0 && E == 4) flow->AddAction(PlayersActions::NEED_TO_SHOW_RATE_DIALOG);
+    if (C == 15 && E == 4) flow->AddAction(PlayersActions::NEED_TO_SHOW_FOLLOW_DIALOG);
+    if (C == 5 && E == 4) flow->AddAction(PlayersActions::NEED_TO_SHOW_CHRISTMAS_EVENT);
+    // "episode_all_words_are_found" goes to the events logger here once it exists.
 }
 
 void GameController::OnGameCompletedVisualPart() {
@@ -636,8 +653,11 @@ void GameController::OnGameCompletedVisualPart() {
 }
 
 void GameController::ClueFoundDialogClosed() {
-    // EPISODE_COMPLETED and CLUE_FOUND are queued, an end cutscene or conversation runs, and
-    // the victory dialog opens, here once the scene flow, the story and the dialogs exist.
+    if (LevelLoaderManager* flow = LevelLoaderManager::Instance.Get()) {
+        flow->AddAction(PlayersActions::EPISODE_COMPLETED);
+        flow->AddAction(PlayersActions::CLUE_FOUND);
+    }
+    // An end cutscene or conversation runs first here once the story parts exist.
     ShowVictoryDialog();
 }
 
@@ -724,8 +744,15 @@ stage::Routine GameController::EpisodeStart() {
 }
 
 stage::Routine GameController::InitCurrentChapter() {
-    chapterNumber = ProgressManager::GetLastPlayedChapterNumber();
-    episodeNumber = ProgressManager::GetReachedEpisodeNumber(chapterNumber);
+    if (LevelLoaderManager* flow = LevelLoaderManager::Instance.Get()) {
+        chapterNumber = flow->GetChapterNumber();
+        episodeNumber = flow->GetEpisodeNumber();
+    } else {
+        // Started without the scene flow (a tool, a test): the chapter last chosen, at its
+        // reached episode, as the flow itself would set them.
+        chapterNumber = ProgressManager::GetLastPlayedChapterNumber();
+        episodeNumber = ProgressManager::GetReachedEpisodeNumber(chapterNumber);
+    }
     std::string path;
     if (PackagesController* packages = PackagesController::Instance.Get()) {
         path = packages->GetChapterPath(chapterNumber, episodeNumber);

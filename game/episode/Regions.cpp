@@ -10,6 +10,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

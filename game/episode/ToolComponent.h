@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/assets/AssetRef.h"
+#include "engine/render/Sprite.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 

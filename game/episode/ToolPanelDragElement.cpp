@@ -2,6 +2,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Object.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace hog {
