@@ -20,6 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiImage.h"
 #include "game/episode/CameraMovement.h"
 #include "game/episode/Chapter.h"
@@ -163,7 +164,7 @@ std::vector<stage::Object*> GameController::GetFindableObjects() const {
     return out;
 }
 
-stage::Component* GameController::SlotLock(size_t slot) const {
+stage::UiGraphic* GameController::SlotLock(size_t slot) const {
     return slot < unavailableWordsSkeletons.size() ? unavailableWordsSkeletons[slot].Get() : nullptr;
 }
 
@@ -265,17 +266,17 @@ void GameController::UnlockSlot(size_t slot, const std::string& placementName) {
     if (!text) return;
     text->SetColor(availableColor);
     // The unlock sound plays and the lock figure runs "animation" once sounds and figures exist.
-    StartRoutine(ShowWord(stage::Ref<stage::Text>(text), stage::Ref<stage::Component>(SlotLock(slot)), placementName));
+    StartRoutine(ShowWord(stage::Ref<stage::Text>(text), stage::Ref<stage::UiGraphic>(SlotLock(slot)), placementName));
 }
 
-stage::Routine GameController::ShowWord(stage::Ref<stage::Text> text, stage::Ref<stage::Component> lock,
+stage::Routine GameController::ShowWord(stage::Ref<stage::Text> text, stage::Ref<stage::UiGraphic> lock,
                                         std::string placement) {
     // A named placement is reported to analytics as shown here once the events logger exists.
     (void)placement;
     co_await stage::Wait(1);
     if (stage::Text* t = text.Get()) t->SetEnabled(true);
     co_await stage::Wait(0.5);
-    if (stage::Component* l = lock.Get()) l->SetEnabled(false);
+    if (stage::UiGraphic* l = lock.Get()) l->SetEnabled(false);
 }
 
 void GameController::CheckWordsAvailability() {

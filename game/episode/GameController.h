@@ -14,6 +14,7 @@ namespace stage {
 class Camera;
 class Object;
 class Text;
+class UiGraphic;
 class UiImage;
 template <class T>
 class Schema;
@@ -109,11 +110,11 @@ private:
     stage::Routine EpisodeStart();
     stage::Routine InitCurrentChapter();
     stage::Routine CollectWordAnim(stage::Ref<stage::Object> foundedObject, int index);
-    stage::Routine ShowWord(stage::Ref<stage::Text> text, stage::Ref<stage::Component> lock, std::string placement);
+    stage::Routine ShowWord(stage::Ref<stage::Text> text, stage::Ref<stage::UiGraphic> lock, std::string placement);
     stage::Routine ShowRandomWordPositionAfterFailed();
     void LockSlot(size_t slot);
     void UnlockSlot(size_t slot, const std::string& placementName);
-    stage::Component* SlotLock(size_t slot) const;
+    stage::UiGraphic* SlotLock(size_t slot) const;
     void SetToolPanelAnimatorEnabled(bool enabled);
     void ZoomOutAndBlockCamera(bool block);
     void ReleaseCamera();
@@ -152,7 +153,7 @@ private:
     stage::Ref<WordsPanelController> _wordsPanelController;
     std::shared_ptr<GameModel> _gameModel;
     std::vector<stage::Ref<stage::Text>> words;
-    std::vector<stage::Ref<stage::Component>> unavailableWordsSkeletons;
+    std::vector<stage::Ref<stage::UiGraphic>> unavailableWordsSkeletons;
     bool tutorialWaiting = false;
     std::vector<stage::Ref<stage::Object>> generatedFindableObjectsSet;
     int wordsIndex = FIRST_PANEL_WORDS;

@@ -5,6 +5,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiGraphic.h"
 
 namespace hog {
 
@@ -22,7 +23,7 @@ void WordsPanelController::Describe(stage::Schema<WordsPanelController>& s) {
     s.State("_currFindableObjects", &WordsPanelController::_currFindableObjects);
 }
 
-void WordsPanelController::SetSlots(std::vector<stage::Text*> slots, std::vector<stage::Component*> locks) {
+void WordsPanelController::SetSlots(std::vector<stage::Text*> slots, std::vector<stage::UiGraphic*> locks) {
     _wordsOnPanel.assign(slots.begin(), slots.end());
     _unavailableWordsSkeletons.assign(locks.begin(), locks.end());
 }
@@ -44,7 +45,7 @@ void WordsPanelController::InitPanelWords() {
             slot->SetColor(_unAvailableColor);
             slot->SetEnabled(false);
             if (i < _unavailableWordsSkeletons.size()) {
-                if (stage::Component* lock = _unavailableWordsSkeletons[i].Get()) lock->SetEnabled(true);
+                if (stage::UiGraphic* lock = _unavailableWordsSkeletons[i].Get()) lock->SetEnabled(true);
             }
         }
         // "item_position_shown" for this placement goes to the events logger once it exists.

@@ -9,6 +9,7 @@
 namespace stage {
 class Object;
 class Text;
+class UiGraphic;
 template <class T>
 class Schema;
 }  // namespace stage
@@ -30,18 +31,18 @@ public:
     void InitPanelWords();
     void ShowPanel(bool visibility);
     const std::vector<stage::Ref<stage::Text>>& GetPanelWords() const { return _wordsOnPanel; }
-    const std::vector<stage::Ref<stage::Component>>& GetUnavailableWordsSkeletons() const {
+    const std::vector<stage::Ref<stage::UiGraphic>>& GetUnavailableWordsSkeletons() const {
         return _unavailableWordsSkeletons;
     }
     void WordWasFound(const std::string&) {}
 
     // Set in code (tests, tools).
-    void SetSlots(std::vector<stage::Text*> slots, std::vector<stage::Component*> locks);
+    void SetSlots(std::vector<stage::Text*> slots, std::vector<stage::UiGraphic*> locks);
 
 private:
     // Configuration
     std::vector<stage::Ref<stage::Text>> _wordsOnPanel;
-    std::vector<stage::Ref<stage::Component>> _unavailableWordsSkeletons;
+    std::vector<stage::Ref<stage::UiGraphic>> _unavailableWordsSkeletons;
     stage::Ref<stage::Object> _wordsPanelBackgroundImage;
     stage::Ref<stage::Object> _wordsBgLineImage;
     std::string _wordAftertool;

@@ -52,7 +52,7 @@ protected:
         stage::Object* panelObject = stage::Object::Create("WordsPanel");
         panel = panelObject->AddComponent<WordsPanelController>();
         std::vector<stage::Text*> slots;
-        std::vector<stage::Component*> locks;
+        std::vector<stage::UiGraphic*> locks;
         for (int i = 0; i < 4; ++i) {
             stage::Object* slot = stage::Object::Create("Word " + std::to_string(i), panelObject);
             slot->GetTransform().SetPosition({-6 + 4.0f * float(i), -4.5f, 0});

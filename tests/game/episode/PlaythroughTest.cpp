@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/assets/Resources.h"
+#include "engine/backend/Backend.h"
+#include "engine/backend/Screen.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputQueue.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/scene/SceneManager.h"
+#include "game/episode/FindableObject.h"
+#include "game/episode/GameController.h"
+#include "game/episode/GameModel.h"
+#include "game/episode/Timer.h"
+#include "game/flow/IConsentPrompt.h"
+#include "game/flow/LevelLoaderManager.h"
+#include "game/flow/PackageInfo.h"
+#include "game/flow/ProgressManager.h"
+#include "game/flow/TermsOfUse.h"
+#include "game/support/GameFixture.h"
+
+namespace hog {
+namespace {
+
+class AcceptedConsent : public IConsentPrompt {
+public:
+    void HandleConsent(std::function<void()> onConfirmed) override { onConfirmed(); }
+};
+
+// The real game from its first scene, headless, with the offscreen renderer: a returning player
+// starts chapter 1 and plays its first episode to the end by tapping the asked objects.
+class PlaythroughTest : public testing::GameFixture {
+protected:
+    static constexpr float FRAME = 1.0f / 60;
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        stage::SpriteLibrary::Reset();
+        stage::Resources::SetRoots({stage::testing::SourceDir() + "/assets/resources",
+                                    std::string(HOG_BINARY_DIR) + "/generated/resources"});
+        stage::SceneManager::SetScenesFolder(stage::testing::SourceDir() + "/assets/scenes");
+        TermsOfUse::SetConsentPrompt(std::make_shared<AcceptedConsent>());
+    }
+    void TearDown() override {
+        stage::Backend::Stop();
+        TermsOfUse::SetConsentPrompt(nullptr);
+        stage::SceneManager::SetScenesFolder("assets/scenes");
+        GameFixture::TearDown();
+        stage::Screen::Reset();
+    }
+
+    // Boots the game at this output size and opens chapter 1 from the packages screen.
+    bool OpenChapterOne(int width, int height) {
+        if (!stage::Backend::Start({stage::BackendOptions::Kind::HEADLESS, width, height})) return false;
+        const auto part1 = stage::Resources::Load<PackageInfo>("Packages/Part1Package");
+        if (!part1) return false;
+        ProgressManager::SetReachedChapterNumber(2, part1.get());
+        ProgressManager::SetReachedEpisodeNumber(0, 8, part1.get());
+        ProgressManager::SetReachedEpisodeNumber(1, 0, part1.get());
+        if (!stage::SceneManager::LoadScene("Consent")) return false;
+        if (!stage::FrameLoop::RunUntil(
+                [] { return stage::SceneManager::CurrentSceneName() == LevelLoaderManager::PACKAGES_SCENE_NAME; }, 600,
+                FRAME)) {
+            return false;
+        }
+        LevelLoaderManager::Instance->SetCurrChapterNumber(nullptr, 1);
+        return stage::FrameLoop::RunUntil(
+            [] {
+                return stage::SceneManager::CurrentSceneName() == LevelLoaderManager::GAMEPLAY_SCENE_NAME &&
+                       GameController::sInstantiated && GameController::Instance && !GameController::Instance->GetWords().empty();
+            },
+            900, FRAME);
+    }
+
+    static void TapWorld(stage::Vec3 world) {
+        const stage::Vec3 screen = stage::Camera::Main()->WorldToScreen(world);
+        stage::InputQueue::PushMouseDown(screen.XY());
+        stage::FrameLoop::Step(FRAME);
+        stage::InputQueue::PushMouseUp(screen.XY());
+        stage::FrameLoop::Step(FRAME);
+    }
+
+    // The first not yet found object whose word is on the panel and can be found now.
+    static stage::Object* NextTarget(GameController& game) {
+        const auto words = game.GetWords();
+        for (size_t slot = 0; slot < words.size(); ++slot) {
+            if (words[slot].empty() || game.IsSlotLocked(int(slot))) continue;
+            for (const auto& ref : game.GetGeneratedObjects()) {
+                auto* f = ref ? ref->GetComponent<FindableObject>() : nullptr;
+                if (f && !f->IsFounded() && ref->IsActiveInHierarchy() && f->GetWord() == words[slot]) return ref.Get();
+            }
+        }
+        return nullptr;
+    }
+
+    static std::string Lines(const stage::LogCapture& log) {
+        std::string out = "scene " + stage::SceneManager::CurrentSceneName() + "\n";
+        for (const auto& line : log.Lines()) out += line + "\n";
+        return out;
+    }
+
+    static std::string Shot(const std::string& name) {
+        const std::string folder = std::string(HOG_BINARY_DIR) + "/screenshots";
+        std::filesystem::create_directories(folder);
+        return folder + "/" + name + ".png";
+    }
+};
+
+TEST_F(PlaythroughTest, ChapterOneEpisodeZeroPlaysFromTheFirstTapToTheEnd) {
+    stage::LogCapture quiet;
+    ASSERT_TRUE(OpenChapterOne(1280, 720)) << Lines(quiet);
+    GameController& game = *GameController::Instance;
+    EXPECT_EQ(game.GetChapterNumber(), 1);
+    EXPECT_EQ(game.GetEpisodeNumber(), 0);
+    const auto words = game.GetGameModel()->GetEpisodeWords();
+    ASSERT_EQ(words.size(), 9u);  // 1 + 3 + 5 by difficulty
+    Timer* timer = stage::World::FindObjectOfType<Timer>();
+    ASSERT_TRUE(timer);
+    EXPECT_TRUE(timer->GetTimerRunningState());
+    // The camera settles over the fitted picture before the player looks.
+    stage::FrameLoop::Advance(0.5, FRAME);
+    stage::Backend::RequestScreenshot(Shot("episode_16x9_start"));
+    stage::FrameLoop::Step(FRAME);
+
+    // Blind taps first: three within a second cost ten seconds.
+    const float before = timer->GetTimeRemaining();
+    for (int i = 0; i < 3; ++i) TapWorld({0.05f, -2.6f, 0});
+    EXPECT_NEAR(before - timer->GetTimeRemaining(), 10 + 6 * FRAME, 0.05f);
+
+    int found = 0;
+    while (!game.GetGameStatus() && found < 20) {
+        stage::Object* target = NextTarget(game);
+        if (!target) {
+            for (int i = 0; i < 4; ++i) ADD_FAILURE() << "slot " << i << " '" << game.GetWords()[size_t(i)] << "' locked " << game.IsSlotLocked(i);
+            for (const auto& ref : game.GetGeneratedObjects()) ADD_FAILURE() << ref->GetName() << " active " << ref->IsActiveInHierarchy() << " word " << ref->GetComponent<FindableObject>()->GetWord();
+        }
+        ASSERT_TRUE(target) << "nothing findable after " << found << " finds";
+        TapWorld(target->GetTransform().GetPosition());
+        ASSERT_TRUE(target->GetComponent<FindableObject>()->IsFounded()) << target->GetName();
+        ++found;
+        if (found == 3) {
+            stage::FrameLoop::Advance(0.4, FRAME);
+            stage::Backend::RequestScreenshot(Shot("episode_16x9_collecting"));
+        }
+        stage::FrameLoop::Advance(2.2, FRAME);
+    }
+    EXPECT_EQ(found, 9);
+    EXPECT_TRUE(game.GetGameStatus());
+    EXPECT_TRUE(game.LastWordAnimationCompleted());
+    EXPECT_FALSE(timer->GetTimerRunningState());
+    // The scene flow recorded the episode: the next one of chapter 1 is reached.
+    EXPECT_EQ(ProgressManager::GetReachedEpisodeNumber(1), 1);
+    const auto& actions = LevelLoaderManager::Instance->GetLastActions();
+    EXPECT_NE(std::find(actions.begin(), actions.end(), PlayersActions::EPISODE_COMPLETED), actions.end());
+}
+
+TEST_F(PlaythroughTest, TheEpisodeScreenFitsEveryAspect) {
+    struct Case {
+        int width, height;
+        const char* name;
+    };
+    const Case cases[] = {{1280, 720, "episode_16x9"}, {1024, 768, "episode_4x3"}, {1680, 720, "episode_21x9"}};
+    for (const Case& c : cases) {
+        stage::LogCapture quiet;
+        stage::FrameLoop::ResetForTests();
+        Store().DeleteAll();
+        // Pictures belong to the output they were made for: a new output loads them again.
+        stage::Resources::Reset();
+        stage::SpriteLibrary::Reset();
+        stage::Resources::SetRoots({stage::testing::SourceDir() + "/assets/resources",
+                                    std::string(HOG_BINARY_DIR) + "/generated/resources"});
+        ASSERT_TRUE(OpenChapterOne(c.width, c.height)) << c.name;
+        stage::FrameLoop::Advance(0.5, FRAME);
+        const std::string path = Shot(c.name);
+        stage::Backend::RequestScreenshot(path);
+        stage::FrameLoop::Step(FRAME);
+        stage::Image picture;
+        ASSERT_TRUE(stage::Image::LoadPng(path, picture)) << path;
+        EXPECT_EQ(picture.Width(), c.width);
+        // Every generated object lies inside the screen above the words panel.
+        const stage::Camera* camera = stage::Camera::Main();
+        for (const auto& ref : GameController::Instance->GetGeneratedObjects()) {
+            const stage::Vec3 p = camera->WorldToScreen(ref->GetTransform().GetPosition());
+            EXPECT_GT(p.x, 0) << c.name << " " << ref->GetName();
+            EXPECT_LT(p.x, c.width) << c.name << " " << ref->GetName();
+            EXPECT_GT(p.y, c.height * 0.15f) << c.name << " " << ref->GetName();
+            EXPECT_LT(p.y, c.height) << c.name << " " << ref->GetName();
+        }
+        stage::Backend::Stop();
+    }
+}
+
+}  // namespace
+}  // namespace hog
