@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Log.h"
@@ -64,11 +65,7 @@ void SetActive(stage::Object* o, bool active) {
 }
 
 void SetAnimatorEnabled(stage::Object* o, bool enabled) {
-    if (!o) return;
-    // The panel's animator plays its authored states once animators are part of the scene.
-    if (const stage::TypeInfo* animator = stage::TypeRegistry::Find("Animator")) {
-        if (stage::Component* c = animator->FindOn(*o)) c->SetEnabled(enabled);
-    }
+    if (auto* animator = o ? o->GetComponent<stage::Animator>() : nullptr) animator->SetEnabled(enabled);
 }
 
 FindableObject* Findable(stage::Object* o) { return o ? o->GetComponent<FindableObject>() : nullptr; }

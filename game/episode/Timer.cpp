@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -38,15 +40,15 @@ void Timer::Awake() {
     SetAnimatorEnabled(false);
     if (stage::Object* t = trail.Get()) t->SetActive(false);
     if (stage::Text* text = timeText.Get()) text->SetColor(startTextColor);
-    // The stopwatch figure plays "idle_1" once skeletal figures are wired here.
-    if (stage::Component* panel = panelAnimation.Get()) panel->GetObject()->SetActive(false);
+    if (stage::SkeletonAnimation* watch = watchAnimation.Get()) watch->SetAnimation(0, "idle_1", true);
+    if (stage::SkeletonAnimation* panel = panelAnimation.Get()) panel->GetObject()->SetActive(false);
 }
 
-void Timer::SetAnimatorEnabled(bool enabled) const {
-    // The shake and warning states ("timerAnim", "lowTimeAnim") live on the object's animator.
-    if (const stage::TypeInfo* animator = stage::TypeRegistry::Find("Animator")) {
-        if (stage::Component* c = animator->FindOn(*GetObject())) c->SetEnabled(enabled);
-    }
+void Timer::SetAnimatorEnabled(bool enabled, const char* state) const {
+    auto* animator = GetComponent<stage::Animator>();
+    if (!animator) return;
+    animator->SetEnabled(enabled);
+    if (enabled && state) animator->Play(state);
 }
 
 void Timer::HideTimer() { GetObject()->SetActive(false); }
@@ -87,16 +89,21 @@ void Timer::ContinueTimer() {
 void Timer::PlayLowTimeAnimation() {
     if (lowTimerAnimPlayed) return;
     // The running-out sound starts here while the timer runs.
-    if (stage::Component* panel = panelAnimation.Get()) panel->GetObject()->SetActive(true);
+    if (stage::SkeletonAnimation* panel = panelAnimation.Get()) {
+        panel->GetObject()->SetActive(true);
+        panel->SetAnimation(0, "end", true);
+    }
+    if (stage::SkeletonAnimation* watch = watchAnimation.Get()) watch->SetAnimation(0, "end", true);
     lowTimerAnimPlayed = true;
-    SetAnimatorEnabled(true);
+    SetAnimatorEnabled(true, "lowTimeAnim");
 }
 
 void Timer::StopLowTimeAnimation() {
     if (stage::Text* text = timeText.Get()) text->SetColor(startTextColor);
     lowTimerAnimPlayed = false;
     SetAnimatorEnabled(false);
-    if (stage::Component* panel = panelAnimation.Get()) panel->GetObject()->SetActive(false);
+    if (stage::SkeletonAnimation* watch = watchAnimation.Get()) watch->SetAnimation(0, "idle_1", true);
+    if (stage::SkeletonAnimation* panel = panelAnimation.Get()) panel->GetObject()->SetActive(false);
 }
 
 void Timer::AddSecondsFromHint() {
@@ -117,7 +124,7 @@ void Timer::SubtractSeconds(int amount) {
 
 void Timer::SeveralWrongClicksAreDetected(stage::Vec3 position) {
     SubtractSeconds(WRONG_CLICKS_PENALTY);
-    SetAnimatorEnabled(true);
+    SetAnimatorEnabled(true, "timerAnim");
     StartRoutine(WrongClickLabel(position));
 }
 

@@ -9,6 +9,7 @@
 
 namespace stage {
 class Object;
+class SkeletonAnimation;
 class Text;
 class UiImage;
 template <class T>
@@ -53,7 +54,8 @@ protected:
 
 private:
     stage::Routine WrongClickLabel(stage::Vec3 position);
-    void SetAnimatorEnabled(bool enabled) const;
+    // Enables the timer's animator, playing `state` from its start when one is named.
+    void SetAnimatorEnabled(bool enabled, const char* state = nullptr) const;
 
     // Configuration
     stage::Ref<stage::Text> timeText;
@@ -61,8 +63,8 @@ private:
     stage::Ref<stage::UiImage> CoinsImage;
     stage::Ref<stage::Object> trail;
     stage::Color startTextColor = stage::Color::White();
-    stage::Ref<stage::Component> watchAnimation;
-    stage::Ref<stage::Component> panelAnimation;
+    stage::Ref<stage::SkeletonAnimation> watchAnimation;
+    stage::Ref<stage::SkeletonAnimation> panelAnimation;
     stage::Ref<stage::Object> TimerObject;
 
     // Run-time state

@@ -134,3 +134,63 @@ TEST_F(EpisodeFlowTest, AWordFoundForASlotOutsideThePanelChangesNothing) {
 
 }  // namespace
 }  // namespace hog
+
+namespace hog {
+namespace {
+
+class ClueEpisodeTest : public testing::LiveEpisode {};
+
+TEST_F(ClueEpisodeTest, TheClueWordUnlocksWhenItIsTheLastWordLeftAndShowsASecondLater) {
+    for (int i = 0; i < 4; ++i) {
+        Placement(Group(scene, "g" + std::to_string(i)), "Item" + std::to_string(i), 1, i, {-5.0f + 2.5f * float(i), 2, 0});
+    }
+    stage::Object* clue = Placement(scene.root, "Old Key", 1, 5, {5, -1, 0}, {}, true);
+    scene.regions->Configure(scene.findables, {clue}, {});
+    WriteEpisode(1, 0, "\"Time\": 60, \"difficulty_1_wordsCount\": 5, \"ClueId\": \"Old Key\"");
+    Start();
+    ASSERT_EQ(game->GetGameModel()->GetEpisodeWords().back(), "Old Key");
+    auto slotOf = [&](const std::string& word) {
+        const auto words = PanelWords();
+        return int(std::find(words.begin(), words.end(), word) - words.begin());
+    };
+    // While other words are on the panel the clue's word is locked and its object cannot be taken.
+    for (int n = 0; n < 3; ++n) {
+        stage::Object* o = nullptr;
+        for (const auto& ref : game->GetGeneratedObjects()) {
+            auto* f = ref->GetComponent<FindableObject>();
+            // A collected object is hidden (which clears its found flag).
+            if (ref.Get() != clue && ref->IsActiveSelf() && !f->IsFounded() && slotOf(f->GetWord()) < 4) o = ref.Get();
+        }
+        ASSERT_TRUE(o);
+        Tap(o->GetTransform().GetPosition().XY());
+        Wait(2.2f);
+        const int clueSlot = slotOf("Old Key");
+        if (clueSlot < 4) {
+            EXPECT_TRUE(game->IsSlotLocked(clueSlot)) << n;
+            EXPECT_FALSE(game->WordFounded(clueSlot, clue));
+        }
+    }
+    // The last other word found: the clue's word is the only one left and unlocks.
+    stage::Object* last = nullptr;
+    for (const auto& ref : game->GetGeneratedObjects()) {
+        if (ref.Get() != clue && ref->IsActiveSelf() && !ref->GetComponent<FindableObject>()->IsFounded()) last = ref.Get();
+    }
+    ASSERT_TRUE(last);
+    Tap(last->GetTransform().GetPosition().XY());
+    Wait(2.0f);
+    const int clueSlot = slotOf("Old Key");
+    ASSERT_LT(clueSlot, 4);
+    stage::Text* text = game->GetPanelWords()[size_t(clueSlot)];
+    EXPECT_EQ(text->GetColor(), game->GetAvailableColor());
+    Wait(1.6f);
+    EXPECT_TRUE(text->IsEnabled());
+    EXPECT_FALSE(game->IsSlotLocked(clueSlot));
+    Tap({5, -1});
+    EXPECT_TRUE(clue->GetComponent<FindableObject>()->IsFounded());
+    Wait(2.5f);
+    EXPECT_TRUE(game->GetThereIsAClueObject());
+    EXPECT_TRUE(game->GetGameStatus());
+}
+
+}  // namespace
+}  // namespace hog
