@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "game/menus/DialogsController.h"
 
 namespace hog {
 
@@ -84,9 +85,10 @@ void CameraMovement::LeftMouseDrag() {
 
 void CameraMovement::Update() {
     if (needToBlockUpdateFuncs) return;
-    // With a dialog open (the dialog manager's count) gestures are ignored here too.
     stage::Camera* c = Cam();
     if (!c) return;
+    const auto* dialogs = stage::World::FindObjectOfType<DialogsController>();
+    if (dialogs && dialogs->GetThereIsAnOpenedDialog()) return;
     if (stage::Input::PointerReleased()) userUseZoom = false;
     const int touches = stage::Input::TouchCount();
     if (touches != oldTouchesCount) oldTouchesCount = touches;

@@ -21,6 +21,7 @@
 #include "game/flow/PrefKeys.h"
 #include "game/flow/ProgressManager.h"
 #include "game/flow/WordInfo.h"
+#include "game/menus/DialogsController.h"
 
 namespace hog {
 
@@ -113,10 +114,11 @@ bool FindableObject::IsPointerOverUIObject() { return stage::UiRaycast::IsPointe
 bool FindableObject::TapIsBlocked() const {
     GameController* game = GameController::Instance.Get();
     const CameraMovement* camera = CameraMovement::Instance.Get();
-    // The dialog manager's open dialogs, a running cutscene and a tutorial dialog that does not
-    // allow touches are tested here too once those screens exist.
-    return (camera && camera->GetIsUserUseZoom()) || isFounded || IsPointerOverUIObject() ||
-           (game && game->GetTimeIsUp());
+    const auto* dialogs = stage::World::FindObjectOfType<DialogsController>();
+    // A running cutscene and a tutorial dialog that does not allow touches are tested here too
+    // once those parts exist.
+    return (camera && camera->GetIsUserUseZoom()) || isFounded || (dialogs && dialogs->GetThereIsAnOpenedDialog()) ||
+           IsPointerOverUIObject() || (game && game->GetTimeIsUp());
 }
 
 bool FindableObject::Collect(int slot, FindableObject& object) {

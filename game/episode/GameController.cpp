@@ -33,12 +33,14 @@
 #include "game/episode/Timer.h"
 #include "game/episode/ToolPanelDragElement.h"
 #include "game/episode/WordsPanelController.h"
+#include "game/economy/CurrenciesController.h"
 #include "game/flow/EpisodeInfo.h"
 #include "game/flow/GamePreferences.h"
 #include "game/flow/LevelLoaderManager.h"
 #include "game/flow/PackageInfo.h"
 #include "game/flow/PackagesController.h"
 #include "game/flow/ProgressManager.h"
+#include "game/menus/DialogsController.h"
 
 namespace hog {
 
@@ -625,7 +627,8 @@ void GameController::OnGameCompletedLogicalPart() {
     if (t) t->PauseTimer();
     const int coins = BASE_COINS + (t ? t->GetRemainingTime() / 10 : 0);
     stage::Log::Write("EPISODE", "all words found; " + std::to_string(coins) + " coins earned");
-    // The wallet grants the coins and the stars here once it exists.
+    CurrenciesController* wallet = CurrenciesController::Instance.Get();
+    if (wallet) wallet->AddCoins(coins, true);
     LevelLoaderManager* flow = LevelLoaderManager::Instance.Get();
     if (!flow) return;
     flow->EpisodeCompleted();
@@ -634,6 +637,7 @@ void GameController::OnGameCompletedLogicalPart() {
     const int C = chapterNumber;
     const int E = episodeNumber;
     if ((type == PackageType::PART_1 && C > 1) || type == PackageType::PART_2) {
+        if (E <= 4 && wallet) wallet->AddStars(1);
         if (type == PackageType::PART_1 && C == 2 && E == 0) flow->AddAction(PlayersActions::NEED_TO_SHOW_METAGAME_TUTORIAL);
     }
     if (C % 3 == 0 && E == 4) flow->AddAction(PlayersActions::NEED_TO_SHOW_RATE_DIALOG);
@@ -659,7 +663,11 @@ void GameController::ClueFoundDialogClosed() {
     ShowVictoryDialog();
 }
 
-void GameController::ShowVictoryDialog() { stage::Log::Write("EPISODE", "episode completed"); }
+void GameController::ShowVictoryDialog() {
+    stage::Log::Write("EPISODE", "episode completed");
+    // The victory sounds and "episode_passed" follow here once sounds and the events logger exist.
+    if (auto* dialogs = stage::World::FindObjectOfType<DialogsController>()) dialogs->ShowLevelCompletedDialog(true);
+}
 
 void GameController::LevelFailed() {
     ZoomOutAndBlockCamera(true);
@@ -671,8 +679,9 @@ void GameController::LevelFailed() {
 stage::Routine GameController::ShowRandomWordPositionAfterFailed() {
     SetActive(pauseButton.Get(), false);
     co_await ShowYourTimeIsUpText();
-    // A free magnifier hint and the failure dialog follow here once hints and dialogs exist.
+    // A free magnifier hint points at a missing object here once hints exist.
     co_await stage::NextFrame();
+    if (auto* dialogs = stage::World::FindObjectOfType<DialogsController>()) dialogs->ShowLevelFailedDialog(true);
 }
 
 stage::Routine GameController::ShowYourTimeIsUpText() {

@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "game/menus/IEpisodeWordsPanel.h"
 
 namespace stage {
 class Camera;
@@ -30,7 +31,7 @@ class WordsPanelController;
 // matched against the words panel and collected, tool and clue words stay locked until few words
 // are left, and the end of the episode is reached. Most episode components reach it through
 // Instance.
-class GameController : public stage::Component {
+class GameController : public stage::Component, public IEpisodeWordsPanel {
 public:
     static void Describe(stage::Schema<GameController>& s);
 
@@ -55,7 +56,7 @@ public:
     stage::Object* GetAvailableSpace() const { return availableSpace.Get(); }
     stage::Object* GetTrailTemplate() const { return trailTemplate.Get(); }
     std::vector<stage::Text*> GetPanelWords() const;
-    bool IsWordPanelVisible() const;
+    bool IsWordPanelVisible() const override;
     bool GetGameStatus() const { return completed; }
     bool GetTimeIsUp() const { return timeIsUp; }
     // The current texts of the word slots, in slot order.
@@ -75,7 +76,7 @@ public:
     bool IsSlotLocked(int slot) const;
 
     // --- Operations
-    void HideBottomWordsPanel(bool active);
+    void HideBottomWordsPanel(bool active) override;
     void ShowWordsTutorialArrow(bool show);
     // The player found an object for word slot `index`; false when the slot is locked or
     // outside the panel (the object stays findable).

@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "game/menus/IEpisodeTimer.h"
 
 namespace stage {
 class Object;
@@ -21,7 +22,7 @@ namespace hog {
 // The episode countdown shown as minutes and seconds: warns at 20 seconds or less, takes time
 // off for blind tapping, takes time from hints and purchases, and fails the episode on the
 // first frame that starts with no time left.
-class Timer : public stage::Component {
+class Timer : public stage::Component, public IEpisodeTimer {
 public:
     static void Describe(stage::Schema<Timer>& s);
 
@@ -35,9 +36,9 @@ public:
     void DisplayTime(float seconds);
     // "mm:ss", at least two digits each; below zero shows 00:00.
     static std::string FormatTime(float seconds);
-    bool GetTimerRunningState() const { return timerIsRunning; }
-    void PauseTimer();
-    void ContinueTimer();
+    bool GetTimerRunningState() const override { return timerIsRunning; }
+    void PauseTimer() override;
+    void ContinueTimer() override;
     int GetRemainingTime() const { return int(timeRemaining); }
     float GetTimeRemaining() const { return timeRemaining; }
     bool IsLowTimeWarningOn() const { return lowTimerAnimPlayed; }

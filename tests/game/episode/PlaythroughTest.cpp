@@ -14,6 +14,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/scene/SceneManager.h"
+#include "game/economy/CurrenciesController.h"
 #include "game/episode/FindableObject.h"
 #include "game/episode/GameController.h"
 #include "game/episode/GameModel.h"
@@ -133,6 +134,10 @@ TEST_F(PlaythroughTest, ChapterOneEpisodeZeroPlaysFromTheFirstTapToTheEnd) {
     for (int i = 0; i < 3; ++i) TapWorld({0.05f, -2.6f, 0});
     EXPECT_NEAR(before - timer->GetTimeRemaining(), 10 + 6 * FRAME, 0.05f);
 
+    CurrenciesController* wallet = CurrenciesController::Instance.Get();
+    ASSERT_TRUE(wallet);
+    const int coinsBefore = wallet->GetCoinsCount();
+    int remainingAtEnd = 0;
     int found = 0;
     while (!game.GetGameStatus() && found < 20) {
         stage::Object* target = NextTarget(game);
@@ -143,6 +148,7 @@ TEST_F(PlaythroughTest, ChapterOneEpisodeZeroPlaysFromTheFirstTapToTheEnd) {
         ASSERT_TRUE(target) << "nothing findable after " << found << " finds";
         TapWorld(target->GetTransform().GetPosition());
         ASSERT_TRUE(target->GetComponent<FindableObject>()->IsFounded()) << target->GetName();
+        remainingAtEnd = timer->GetRemainingTime();
         ++found;
         if (found == 3) {
             stage::FrameLoop::Advance(0.4, FRAME);
@@ -154,6 +160,8 @@ TEST_F(PlaythroughTest, ChapterOneEpisodeZeroPlaysFromTheFirstTapToTheEnd) {
     EXPECT_TRUE(game.GetGameStatus());
     EXPECT_TRUE(game.LastWordAnimationCompleted());
     EXPECT_FALSE(timer->GetTimerRunningState());
+    // 25 coins and one more for every ten seconds left; chapter 1 gives no star.
+    EXPECT_EQ(wallet->GetCoinsCount() - coinsBefore, 25 + remainingAtEnd / 10);
     // The scene flow recorded the episode: the next one of chapter 1 is reached.
     EXPECT_EQ(ProgressManager::GetReachedEpisodeNumber(1), 1);
     const auto& actions = LevelLoaderManager::Instance->GetLastActions();
