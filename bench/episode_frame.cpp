@@ -32,6 +32,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
+#include "game/content/LoadingAnimation.h"
 #include "game/episode/GameController.h"
 #include "game/flow/GamePreferences.h"
 #include "game/flow/IConsentPrompt.h"
@@ -84,7 +85,10 @@ bool BootEpisode() {
     }
     hog::LevelLoaderManager::Instance->SetCurrChapterNumber(nullptr, 1);
     const bool ready = stage::FrameLoop::RunUntil(
-        [] { return stage::SceneManager::CurrentSceneName() == "GamePlay" && hog::GameController::sInstantiated; }, 900, FRAME);
+        [] {
+            return stage::SceneManager::CurrentSceneName() == "GamePlay" && hog::GameController::sInstantiated &&
+                   !(hog::LoadingAnimation::Instance && hog::LoadingAnimation::Instance->IsShown());
+        }, 900, FRAME);
     stage::FrameLoop::Advance(1.0, FRAME);
     return ready;
 }

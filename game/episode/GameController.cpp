@@ -116,12 +116,17 @@ void GameController::Describe(stage::Schema<GameController>& s) {
 
 void GameController::Awake() {
     sInstantiated = false;
-    // The loading screen stays up until the chapter content is in place.
-    LevelLoaderManager::SetReadyCheck(LevelLoaderManager::GAMEPLAY_SCENE_NAME, [] { return sInstantiated; });
+    // The loading screen stays up over the episode scene until its chapter content is in place,
+    // unless the scene flow already waits on something else for it (content still arriving).
+    if (LevelLoaderManager::IsSceneReady(LevelLoaderManager::GAMEPLAY_SCENE_NAME)) {
+        LevelLoaderManager::SetReadyCheck(LevelLoaderManager::GAMEPLAY_SCENE_NAME, [] { return sInstantiated; });
+        _readyCheckSet = true;
+    }
 }
 
 void GameController::OnDestroy() {
     if (_startedAsInstance) sInstantiated = false;
+    if (_readyCheckSet) LevelLoaderManager::SetReadyCheck(LevelLoaderManager::GAMEPLAY_SCENE_NAME, nullptr);
 }
 
 void GameController::Start() {

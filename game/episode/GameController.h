@@ -171,6 +171,7 @@ private:
     stage::Ref<stage::Object> _trail;
     stage::Ref<stage::Object> _chapterObject;
     bool _startedAsInstance = false;
+    bool _readyCheckSet = false;
 };
 
 }  // namespace hog

@@ -16,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/economy/CurrenciesController.h"
 #include "game/episode/FindableObject.h"
+#include "game/content/LoadingAnimation.h"
 #include "game/episode/GameController.h"
 #include "game/episode/GameModel.h"
 #include "game/episode/Timer.h"
@@ -74,7 +75,8 @@ protected:
         return stage::FrameLoop::RunUntil(
             [] {
                 return stage::SceneManager::CurrentSceneName() == LevelLoaderManager::GAMEPLAY_SCENE_NAME &&
-                       GameController::sInstantiated && GameController::Instance && !GameController::Instance->GetWords().empty();
+                       GameController::sInstantiated && GameController::Instance && !GameController::Instance->GetWords().empty() &&
+                       !(LoadingAnimation::Instance && LoadingAnimation::Instance->IsShown());
             },
             900, FRAME);
     }
