@@ -122,5 +122,28 @@ TEST_F(ClicksTest, TapOnTheClueRecordsItForTheChapterEvenBeforeItsWordIsShown) {
     EXPECT_TRUE(Store().HasKey(PrefKeys::ClueFound("Old Key", 1)));
 }
 
+TEST_F(ClicksTest, TheClueRecordServesTheDrawInEveryLanguage) {
+    GamePreferences::Set(PrefKeys::LANGUAGE, "RU");
+    BuildEpisode(", \"ClueId\": \"Old Key\"");
+    stage::Object* clue = Placement(scene.root, "Old Key", 1, 0, {6, -1, 0}, {}, true);
+    stage::ContentReport report;
+    auto word = std::dynamic_pointer_cast<WordInfo>(stage::ContentLoader::LoadDataAsset(
+        "word", R"({"type": "WordInfo", "word_en": "old key", "word_ru": "старый ключ"})", report, "Words/old_key", "old_key"));
+    ASSERT_TRUE(word);
+    clue->GetComponent<FindableObject>()->Configure(word, 1, PlacementRegion::REGION_A);
+    scene.regions->Configure(scene.findables, {clue}, {});
+    Start();
+    ASSERT_EQ(game->GetGeneratedObjects().back().Get(), clue);
+    clue->GetComponent<stage::BoxCollider2D>()->SetEnabled(true);
+    Tap({6, -1});
+    // Under the word the player saw, and under the English word the episode data names.
+    EXPECT_TRUE(Store().HasKey(PrefKeys::ClueFound("Старый Ключ", 1)));
+    EXPECT_TRUE(Store().HasKey(PrefKeys::ClueFound("Old Key", 1)));
+    // So the next episode of the chapter is drawn without the clue.
+    auto info = Info("\"difficulty_1_wordsCount\": 3, \"ClueId\": \"Old Key\"");
+    const auto set = scene.regions->GenerateCurrentEpisodeWordsSet(*info, 1);
+    EXPECT_EQ(std::find(set.findable.begin(), set.findable.end(), clue), set.findable.end());
+}
+
 }  // namespace
 }  // namespace hog

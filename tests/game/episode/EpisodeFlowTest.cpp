@@ -119,6 +119,8 @@ TEST_F(EpisodeFlowTest, SixWordsEndWhenTheLastSlotIsEmptied) {
     EXPECT_TRUE(game->GetGameStatus());
     EXPECT_TRUE(game->LastWordAnimationCompleted());
     EXPECT_FALSE(timer->GetTimerRunningState());
+    // Six finds are past the four slots: the range of objects on the panel is empty, not reversed.
+    EXPECT_TRUE(game->GetFindableObjects().empty());
 }
 
 TEST_F(EpisodeFlowTest, AWordFoundForASlotOutsideThePanelChangesNothing) {
