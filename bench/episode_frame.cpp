@@ -41,13 +41,6 @@
 #include "game/flow/ProgressManager.h"
 #include "game/flow/TermsOfUse.h"
 
-// Run from the source folder, with the build in "build".
-#ifndef HOG_SOURCE_DIR
-#define HOG_SOURCE_DIR "."
-#endif
-#ifndef HOG_BINARY_DIR
-#define HOG_BINARY_DIR "build"
-#endif
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SortingLayerCache.h"
 
 namespace stage {
 
-class Sprite;
 template <class T>
 class Schema;
 
