@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,6 +189,39 @@ void BM_RawSdlBaseline(benchmark::State& state) {
     Shutdown();
 }
 
+// From the "GamePlay" scene load to the chapter placed and its words drawn, frames stepped as
+// fast as they go (the loading screen's fixed waits are not part of it).
+void BM_ChapterLoad(benchmark::State& state) {
+    stage::LogCapture quiet;
+    if (!BootEpisode()) {
+        state.SkipWithError("the episode did not start");
+        Shutdown();
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        stage::SceneManager::LoadScene("PackagesScene");
+        stage::FrameLoop::RunUntil([] { return stage::SceneManager::CurrentSceneName() == "PackagesScene"; }, 60, FRAME);
+        hog::LevelLoaderManager::Instance->SetCurrChapterNumber(nullptr, 1);
+        state.ResumeTiming();
+        stage::SceneManager::LoadScene("GamePlay");
+        if (!stage::FrameLoop::RunUntil([] { return hog::GameController::sInstantiated; }, 120, FRAME)) {
+            state.SkipWithError("the chapter was not placed");
+            break;
+        }
+    }
+    Shutdown();
+}
+
+// Peak resident memory of the process so far, in MB (the episode runs are in it).
+double PeakMemoryMb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> medians;
@@ -203,6 +237,7 @@ public:
 
 BENCHMARK(BM_EpisodeFrame)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RawSdlBaseline)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ChapterLoad)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -214,6 +249,11 @@ int main(int argc, char** argv) {
         std::printf("\nmedian episode frame: engine %.3f ms (update and render), raw SDL %.3f ms\n", engine, raw);
         std::printf("engine / raw SDL = %.3f (budget 1.30): %s\n", engine / raw, engine / raw <= 1.3 ? "within" : "OVER");
     }
+    if (const double load = reporter.medians["BM_ChapterLoad"]; load > 0) {
+        std::printf("median chapter load (scene load to chapter placed): %.1f ms (budget 150): %s\n", load,
+                    load <= 150 ? "within" : "OVER");
+    }
+    std::printf("peak memory of the run: %.1f MB (budget 250)\n", PeakMemoryMb());
     benchmark::Shutdown();
     return 0;
 }
