@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonGraphic.h"
 #include "engine/assets/Schema.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -38,7 +38,7 @@ void EpisodeCompletedDialog::Describe(stage::Schema<EpisodeCompletedDialog>& s) 
 }
 
 void EpisodeCompletedDialog::OnEnable() {
-    if (stage::SkeletonAnimation* animation = _victoryAnimation.Get()) {
+    if (stage::SkeletonGraphic* animation = _victoryAnimation.Get()) {
         if (!animation->SetSkin(ProgressManager::GetLanguage())) {
             stage::Log::Write("VICTORY", "the victory animation has no skin for '" + ProgressManager::GetLanguage() + "'");
         }

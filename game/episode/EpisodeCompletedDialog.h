@@ -5,7 +5,7 @@
 
 namespace stage {
 class Object;
-class SkeletonAnimation;
+class SkeletonGraphic;
 class Text;
 class UiImage;
 template <class T>
@@ -48,7 +48,7 @@ private:
 
     // Configuration
     stage::Ref<stage::Text> coinsCount;
-    stage::Ref<stage::SkeletonAnimation> _victoryAnimation;
+    stage::Ref<stage::SkeletonGraphic> _victoryAnimation;
     stage::Ref<stage::Object> _starsReward;
     int coins = START_COINS;
     // The coin icon that pulses as the coins are counted up.
