@@ -220,10 +220,10 @@ TEST_F(ContentCatalogueTest, PackageRegistryStartsInPartOneAndFallsBackToIt) {
     EXPECT_EQ(controller->GetPackageInfoForType(PackageType::PART_2), part2);
     EXPECT_EQ(controller->GetPackageInfoForType(static_cast<PackageType>(9)), part1);
 
-    auto* duplicate = stage::Object::Create("Packages 2")->AddComponent<PackagesController>();
+    const stage::Ref<PackagesController> duplicate(stage::Object::Create("Packages 2")->AddComponent<PackagesController>());
     StepFrames(1, 0.1f);
     EXPECT_EQ(PackagesController::Instance.Get(), controller);
-    EXPECT_EQ(stage::Ref<PackagesController>(duplicate).Get(), nullptr) << "a duplicate destroys itself";
+    EXPECT_EQ(duplicate.Get(), nullptr) << "a duplicate destroys itself";
 }
 
 TEST_F(ContentCatalogueTest, DialogsHideOnlyWhatWasShowingAndBringItBack) {

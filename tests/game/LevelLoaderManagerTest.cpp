@@ -79,9 +79,9 @@ protected:
 TEST_F(LevelLoaderManagerTest, StartsAtTheLastPlayedChapterAndSurvivesScenes) {
     EXPECT_EQ(LevelLoaderManager::Instance.Get(), manager);
     EXPECT_TRUE(manager->GetObject()->IsSurviving());
-    auto* duplicate = stage::Object::Create("Flow 2")->AddComponent<LevelLoaderManager>();
+    const stage::Ref<LevelLoaderManager> duplicate(stage::Object::Create("Flow 2")->AddComponent<LevelLoaderManager>());
     StepFrames(2, FRAME);
-    EXPECT_EQ(stage::Ref<LevelLoaderManager>(duplicate).Get(), nullptr);
+    EXPECT_EQ(duplicate.Get(), nullptr);
     EXPECT_EQ(LevelLoaderManager::Instance.Get(), manager);
 
     ProgressManager::SetLastPlayedChapterNumber(3);

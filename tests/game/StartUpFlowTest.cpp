@@ -90,8 +90,16 @@ TEST_F(StartUpFlowTest, NothingMovesUntilThePlayerConfirms) {
     auto* terms = stage::World::FindObjectOfType<TermsOfUse>();
     ASSERT_NE(terms, nullptr);
     EXPECT_FALSE(terms->IsATTCompleted());
-    consent->Confirm();
-    EXPECT_TRUE(terms->IsATTCompleted());
+    // Confirmed from inside a frame, as a tap would be: the scene changes at that frame's end.
+    bool completedInFrame = false;
+    const int hook = stage::FrameLoop::AddHook(stage::FramePhase::UPDATE, [&] {
+        if (completedInFrame) return;
+        consent->Confirm();
+        completedInFrame = terms->IsATTCompleted();
+    });
+    StepFrames(1, FRAME);
+    stage::FrameLoop::RemoveHook(hook);
+    EXPECT_TRUE(completedInFrame);
     ASSERT_TRUE(RunUntilScene("GamePlay"));
 }
 
