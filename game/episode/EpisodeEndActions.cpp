@@ -30,6 +30,12 @@ std::string WithLanguage(const std::string& name) {
     return ProgressManager::instance ? ProgressManager::GetLanguage() + "_" + name : name;
 }
 
+// The current package's prefix and the language code in front of the event's name.
+std::string PackageEventName(const std::string& name) {
+    const PackageInfo* package = PackagesController::Current();
+    return WithLanguage(package ? package->GetPrefPrefix() + name : name);
+}
+
 }  // namespace
 
 std::string EpisodeEndActions::EpisodeName() { return EpisodeNameWith("_"); }
@@ -39,9 +45,17 @@ std::string EpisodeEndActions::EpisodeNameWithoutSeparator() { return EpisodeNam
 void EpisodeEndActions::LogPackageEvent(const std::string& name, const std::string& parameter,
                                         const std::string& value) {
     if (!stage::AnalyticsService::IsReady()) return;
-    const PackageInfo* package = PackagesController::Current();
-    const std::string prefixed = package ? package->GetPrefPrefix() + name : name;
-    stage::AnalyticsService::LogEvent(WithLanguage(prefixed), parameter, value);
+    stage::AnalyticsService::LogEvent(PackageEventName(name), parameter, value);
+}
+
+void EpisodeEndActions::LogPackageEvent(const std::string& name, const std::string& parameter, int value) {
+    if (!stage::AnalyticsService::IsReady()) return;
+    stage::AnalyticsService::LogEvent(PackageEventName(name), parameter, int32_t(value));
+}
+
+void EpisodeEndActions::LogPackageEvent(const std::string& name, const std::string& parameter, double value) {
+    if (!stage::AnalyticsService::IsReady()) return;
+    stage::AnalyticsService::LogEvent(PackageEventName(name), parameter, value);
 }
 
 void EpisodeEndActions::AppendToTrail(const std::string& token) {

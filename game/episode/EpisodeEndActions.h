@@ -18,6 +18,8 @@ public:
     // Logs the current package's prefix + name with one string parameter, the language code in
     // front; nothing while the analytics service is not ready.
     static void LogPackageEvent(const std::string& name, const std::string& parameter, const std::string& value);
+    static void LogPackageEvent(const std::string& name, const std::string& parameter, int value);
+    static void LogPackageEvent(const std::string& name, const std::string& parameter, double value);
     // Appends the token to the stored trail; at 100 characters the trail is sent and emptied.
     static void AppendToTrail(const std::string& token);
     // Opens the market over the episode on its coins page; skipped with a line when the scene

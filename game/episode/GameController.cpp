@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/text/NumberFormat.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -27,6 +28,7 @@
 #include "game/episode/Chapter.h"
 #include "game/episode/ClickDetector.h"
 #include "game/episode/DraggableItem.h"
+#include "game/episode/EpisodeEndActions.h"
 #include "game/episode/FindableObject.h"
 #include "game/episode/GameModel.h"
 #include "game/episode/Regions.h"
@@ -76,6 +78,15 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+DialogsController* Dialogs() { return stage::World::FindObjectOfType<DialogsController>(); }
+
+// The trail's letter of a chapter; chapters past the alphabet leave none.
+std::string ChapterLetter(int chapter) {
+    constexpr const char* letters = "abcdefghijklmnopqrstuvwxyz";
+    if (chapter < 0 || chapter >= 26) return {};
+    return std::string(1, letters[chapter]);
+}
+
 }  // namespace
 
 void GameController::Describe(stage::Schema<GameController>& s) {
@@ -112,6 +123,7 @@ void GameController::Describe(stage::Schema<GameController>& s) {
     s.State("timeIsUp", &GameController::timeIsUp);
     s.Method("ContinueGameAfterEnergyUse", &GameController::ContinueGameAfterEnergyUse);
     s.Method("CheckWordsAvailability", &GameController::CheckWordsAvailability);
+    s.Method("ClueFoundDialogClosed", &GameController::ClueFoundDialogClosed);
 }
 
 void GameController::Awake() {
@@ -555,8 +567,13 @@ stage::Routine GameController::CollectWordAnim(stage::Ref<stage::Object> found, 
     if (collected && collected->IsClue()) {
         thereIsAClueObject = true;
         PauseTimer();
-        // A before-clue cutscene or conversation runs first, and the dialog manager's clue dialog
-        // opens, here once those parts exist; its closing calls ClueFoundDialogClosed.
+        // A before-clue cutscene or conversation runs first here once the story parts exist. The
+        // clue dialog's closing calls ClueFoundDialogClosed.
+        if (DialogsController* dialogs = Dialogs()) {
+            dialogs->ShowClueFoundedDialog(true, collected->GetEnglishWord(), chapterNumber);
+        } else {
+            stage::Log::Write("EPISODE", "no dialog manager; the clue dialog is not shown");
+        }
     }
     // 14. The last slot emptied: the visible end of the episode.
     if (LastWordAnimationCompleted()) OnGameCompletedVisualPart();
@@ -642,24 +659,42 @@ void GameController::OnGameCompletedLogicalPart() {
     const int C = chapterNumber;
     const int E = episodeNumber;
     if ((type == PackageType::PART_1 && C > 1) || type == PackageType::PART_2) {
-        if (E <= 4 && wallet) wallet->AddStars(1);
+        if (E <= 4 && wallet) {
+            wallet->AddStars(1);
+            _starGranted = true;
+        }
         if (type == PackageType::PART_1 && C == 2 && E == 0) flow->AddAction(PlayersActions::NEED_TO_SHOW_METAGAME_TUTORIAL);
     }
     if (C % 3 == 0 && E == 4) flow->AddAction(PlayersActions::NEED_TO_SHOW_RATE_DIALOG);
     if (C == 15 && E == 4) flow->AddAction(PlayersActions::NEED_TO_SHOW_FOLLOW_DIALOG);
     if (C == 5 && E == 4) flow->AddAction(PlayersActions::NEED_TO_SHOW_CHRISTMAS_EVENT);
-    // "episode_all_words_are_found" goes to the events logger here once it exists.
+    EpisodeEndActions::LogPackageEvent("episode_all_words_are_found", "episode_name", PlayedEpisodeName());
 }
 
 void GameController::OnGameCompletedVisualPart() {
     HideBottomWordsPanel(true);
+    SetActive(lupeHintButton.Get(), false);
+    SetActive(hourglassHintButton.Get(), false);
+    _visualPartDone = true;
     // Without a collected clue the episode goes on at once, whatever its data say (an episode
-    // whose clue was left out must still end). With one, the clue dialog's closing goes on; no
-    // dialog manager exists in the scene yet, so it goes on now as well.
-    ClueFoundDialogClosed();
+    // whose clue was left out must still end). With one, the clue dialog's closing goes on, or
+    // now when no clue dialog is up any more (closed already, or the scene has none).
+    const DialogsController* dialogs = Dialogs();
+    if (!thereIsAClueObject || !dialogs || !dialogs->IsClueFoundedDialogShown()) ClueFoundDialogClosed();
 }
 
 void GameController::ClueFoundDialogClosed() {
+    // A clue dialog closed before the last collection ended: play goes on, and the visual
+    // end goes on by itself when it comes.
+    if (!completed || !_visualPartDone) {
+        if (!completed && !timeIsUp) {
+            if (Timer* t = stage::World::FindObjectOfType<Timer>()) t->ContinueTimer();
+        }
+        return;
+    }
+    if (_victoryStarted) return;
+    _victoryStarted = true;
+    // The gameplay tutorial hears of the end here once it exists.
     if (LevelLoaderManager* flow = LevelLoaderManager::Instance.Get()) {
         flow->AddAction(PlayersActions::EPISODE_COMPLETED);
         flow->AddAction(PlayersActions::CLUE_FOUND);
@@ -670,15 +705,61 @@ void GameController::ClueFoundDialogClosed() {
 
 void GameController::ShowVictoryDialog() {
     stage::Log::Write("EPISODE", "episode completed");
-    // The victory sounds and "episode_passed" follow here once sounds and the events logger exist.
-    if (auto* dialogs = stage::World::FindObjectOfType<DialogsController>()) dialogs->ShowLevelCompletedDialog(true);
+    // The victory sounds play here once the sound components exist.
+    LogEpisodeCompletedEvent();
+    if (DialogsController* dialogs = Dialogs()) {
+        dialogs->ShowLevelCompletedDialog(true);
+    } else {
+        stage::Log::Write("EPISODE", "no dialog manager; the victory dialog is not shown");
+    }
+}
+
+void GameController::LogEpisodeCompletedEvent() const {
+    const int remaining = HasTimer() ? GetRemainingTime() : 0;
+    EpisodeEndActions::LogPackageEvent("episode_passed", "episode_name", PlayedEpisodeName());
+    EpisodeEndActions::LogPackageEvent("episode_pass_time" + stage::NumberFormat::ToDecimal(chapterNumber) + "_" +
+                                           stage::NumberFormat::ToDecimal(episodeNumber),
+                                       "average_time", double(remaining));
+    EpisodeEndActions::AppendToTrail(ChapterLetter(chapterNumber));
 }
 
 void GameController::LevelFailed() {
     ZoomOutAndBlockCamera(true);
     completed = false;
     timeIsUp = true;
+    const int remainingObjects = int(generatedFindableObjectsSet.size()) - foundedWordsCount;
+    EpisodeEndActions::LogPackageEvent("episode_time_up_" + stage::NumberFormat::ToDecimal(chapterNumber) + "_" +
+                                           stage::NumberFormat::ToDecimal(episodeNumber),
+                                       "items_remaining", remainingObjects);
+    EpisodeEndActions::AppendToTrail("F" + ChapterLetter(chapterNumber));
     StartRoutine(ShowRandomWordPositionAfterFailed());
+}
+
+bool GameController::HasTimer() const { return stage::World::FindObjectOfType<Timer>() != nullptr; }
+
+int GameController::GetRemainingTime() const {
+    const Timer* t = stage::World::FindObjectOfType<Timer>();
+    return t ? t->GetRemainingTime() : 0;
+}
+
+void GameController::ConvertTimeToCoins() {
+    if (Timer* t = stage::World::FindObjectOfType<Timer>()) t->ConvertTimeToCoins();
+}
+
+void GameController::AddTime(int seconds) {
+    if (DialogsController* dialogs = Dialogs()) dialogs->ShowLevelFailedDialog(false);
+    ContinueGameAfterEnergyUse();
+    ReleaseCamera();
+    if (Timer* t = stage::World::FindObjectOfType<Timer>()) {
+        t->AddSeconds(seconds);
+    } else {
+        stage::Log::Write("EPISODE", "no timer; the bought time is not added");
+    }
+    // The time-hint sound and the hourglass effect play here once the hint manager exists.
+}
+
+std::string GameController::PlayedEpisodeName() const {
+    return "ch_" + stage::NumberFormat::ToDecimal(chapterNumber) + "_ep_" + stage::NumberFormat::ToDecimal(episodeNumber);
 }
 
 stage::Routine GameController::ShowRandomWordPositionAfterFailed() {
@@ -686,7 +767,13 @@ stage::Routine GameController::ShowRandomWordPositionAfterFailed() {
     co_await ShowYourTimeIsUpText();
     // A free magnifier hint points at a missing object here once hints exist.
     co_await stage::NextFrame();
-    if (auto* dialogs = stage::World::FindObjectOfType<DialogsController>()) dialogs->ShowLevelFailedDialog(true);
+    // Time bought while the banner ran (nothing offers it then, but keep it sound) ends this.
+    if (!timeIsUp) co_return;
+    if (DialogsController* dialogs = Dialogs()) {
+        dialogs->ShowLevelFailedDialog(true);
+    } else {
+        stage::Log::Write("EPISODE", "no dialog manager; the failure dialog is not shown");
+    }
 }
 
 stage::Routine GameController::ShowYourTimeIsUpText() {

@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "game/episode/IEpisodeEnd.h"
 #include "game/menus/IEpisodeWordsPanel.h"
 
 namespace stage {
@@ -31,7 +32,7 @@ class WordsPanelController;
 // matched against the words panel and collected, tool and clue words stay locked until few words
 // are left, and the end of the episode is reached. Most episode components reach it through
 // Instance.
-class GameController : public stage::Component, public IEpisodeWordsPanel {
+class GameController : public stage::Component, public IEpisodeWordsPanel, public IEpisodeEnd {
 public:
     static void Describe(stage::Schema<GameController>& s);
 
@@ -75,6 +76,13 @@ public:
     stage::Color GetUnAvailableColor() const { return unAvailableColor; }
     bool IsSlotLocked(int slot) const;
 
+    // --- What the end dialogs ask of the episode
+    bool HasTimer() const override;
+    int GetRemainingTime() const override;
+    bool GetStarGranted() const override { return _starGranted; }
+    void ConvertTimeToCoins() override;
+    void AddTime(int seconds) override;
+
     // --- Operations
     void HideBottomWordsPanel(bool active) override;
     void ShowWordsTutorialArrow(bool show);
@@ -89,7 +97,7 @@ public:
     stage::Routine LayoutAdjusted();
     void OnMinigameStart(std::function<void()> callOnSkip);
     void OnMinigameEnd();
-    void SkipMinigame();
+    void SkipMinigame() override;
     void ToolWordIsAvailable();
     void SetToolCompleted();
     bool LastWordAnimationCompleted() const;
@@ -99,6 +107,7 @@ public:
     void OnGameCompletedVisualPart();
     void ClueFoundDialogClosed();
     void ShowVictoryDialog();
+    void LogEpisodeCompletedEvent() const;
     void LevelFailed();
     stage::Routine ShowYourTimeIsUpText();
 
@@ -122,6 +131,8 @@ private:
     void PauseTimer();
     void LogEvent(const std::string& name, const std::string& parameter, const std::string& value) const;
     std::string PackagePrefix() const;
+    // "ch_" C "_ep_" E of this episode, as it was before its completion advanced the progress.
+    std::string PlayedEpisodeName() const;
 
     // Configuration
     stage::Ref<stage::Camera> mainCamera;
@@ -172,6 +183,11 @@ private:
     stage::Ref<stage::Object> _chapterObject;
     bool _startedAsInstance = false;
     bool _readyCheckSet = false;
+    // The end of the episode: the star of this completion, the last collection done, and the
+    // victory already on its way (it comes once).
+    bool _starGranted = false;
+    bool _visualPartDone = false;
+    bool _victoryStarted = false;
 };
 
 }  // namespace hog

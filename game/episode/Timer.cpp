@@ -1,5 +1,6 @@
 #include "game/episode/Timer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -126,6 +127,37 @@ void Timer::SeveralWrongClicksAreDetected(stage::Vec3 position) {
     SubtractSeconds(WRONG_CLICKS_PENALTY);
     SetAnimatorEnabled(true, "timerAnim");
     StartRoutine(WrongClickLabel(position));
+}
+
+void Timer::ConvertTimeToCoins() {
+    // The coins count up even with no time left (the base bonus); the count-down needs time.
+    // The timer's shine waits for a shine material in the renderer.
+    if (GetRemainingTime() <= 0) return;
+    StartRoutine(CountDownToZero());
+}
+
+stage::Routine Timer::CountDownToZero() {
+    float shown = timeRemaining;
+    co_await stage::Wait(COUNT_DOWN_DELAY);
+    stage::Ref<stage::Object> trailRef = trail;
+    if (stage::Object* t = trailRef.Get()) {
+        t->GetTransform().SetPosition({0, 0, 0});
+        t->SetActive(true);
+    }
+    const stage::Vec3 from = GetTransform().GetPosition();
+    const stage::Vec3 to = CoinsImage ? CoinsImage->GetTransform().GetPosition() : from;
+    float elapsed = 0;
+    while (shown > 0) {
+        shown = std::max(0.0f, shown - stage::Time::DeltaTime() * timeRemaining * COUNT_DOWN_RATE);
+        DisplayTime(shown);
+        elapsed += stage::Time::DeltaTime();
+        if (stage::Object* t = trailRef.Get()) {
+            t->GetTransform().SetPosition(stage::Mathf::Lerp(from, to, std::min(1.0f, elapsed / TRAIL_FLIGHT_SECONDS)));
+        }
+        co_await stage::NextFrame();
+    }
+    co_await stage::Wait(TRAIL_STAY_SECONDS);
+    if (stage::Object* t = trailRef.Get()) t->SetActive(false);
 }
 
 void Timer::Update() {

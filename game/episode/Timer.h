@@ -29,6 +29,12 @@ public:
     static constexpr int LOW_TIMER_SECONDS = 20;
     static constexpr int WRONG_CLICKS_PENALTY = 10;
     static constexpr float HINT_SECONDS = 20;
+    // The victory count-down: its start, the share of the time shown run off per second (the
+    // shown time reaches zero in 1.25 s), the trail's flight and its stay at the coin icon.
+    static constexpr float COUNT_DOWN_DELAY = 1.2f;
+    static constexpr float COUNT_DOWN_RATE = 0.8f;
+    static constexpr float TRAIL_FLIGHT_SECONDS = 0.7f;
+    static constexpr float TRAIL_STAY_SECONDS = 0.5f;
 
     void HideTimer();
     void ShowTimer();
@@ -48,6 +54,9 @@ public:
     void AddSeconds(int amount);
     void SubtractSeconds(int amount);
     void SeveralWrongClicksAreDetected(stage::Vec3 position);
+    // The timer's part of the victory count-up: the shown time runs down to zero while a trail
+    // flies from the timer to the coin icon; the remaining time itself stays as it was.
+    void ConvertTimeToCoins();
 
 protected:
     void Awake() override;
@@ -55,6 +64,7 @@ protected:
 
 private:
     stage::Routine WrongClickLabel(stage::Vec3 position);
+    stage::Routine CountDownToZero();
     // Enables the timer's animator, playing `state` from its start when one is named.
     void SetAnimatorEnabled(bool enabled, const char* state = nullptr) const;
 

@@ -250,6 +250,11 @@ void DialogsController::HideClueFoundedDialog() {
     CloseAndHide(dialog);
 }
 
+bool DialogsController::IsClueFoundedDialogShown() const {
+    const stage::Object* dialog = clueFoundedDialog.Get();
+    return dialog && dialog->IsActiveInHierarchy();
+}
+
 void DialogsController::ShowPauseStateDialog(bool visible) {
     stage::Object* dialog = pauseStateDialog.Get();
     if (!dialog) return;

@@ -45,6 +45,7 @@ public:
     // Fills the clue dialog with the clue named by the found object's English word.
     void ShowClueFoundedDialog(bool visible, const std::string& foundedWord, int chapterNumber);
     void HideClueFoundedDialog();
+    bool IsClueFoundedDialogShown() const;
     void ShowPauseStateDialog(bool visible);
     void ShowSkipMinigameButton(bool visibility);
     // Not counted as an open dialog: the timer stays as the minigame holds it.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/assets/Resources.h"
+#include "engine/automation/SceneQuery.h"
 #include "engine/backend/Backend.h"
 #include "engine/backend/Screen.h"
 #include "engine/core/Log.h"
@@ -13,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/ui/Text.h"
 #include "engine/scene/SceneManager.h"
 #include "game/economy/CurrenciesController.h"
 #include "game/episode/FindableObject.h"
@@ -25,6 +27,7 @@
 #include "game/flow/PackageInfo.h"
 #include "game/flow/ProgressManager.h"
 #include "game/flow/TermsOfUse.h"
+#include "game/menus/DialogsController.h"
 #include "game/support/GameFixture.h"
 
 namespace hog {
@@ -40,6 +43,8 @@ public:
 class PlaythroughTest : public testing::GameFixture {
 protected:
     static constexpr float FRAME = 1.0f / 60;
+    static constexpr const char* VICTORY = "DialogsCanvas/EpisodeCompletedDialog";
+    static constexpr const char* FAILURE = "DialogsCanvas/EpisodeFailedDialog";
 
     void SetUp() override {
         GameFixture::SetUp();
@@ -100,6 +105,30 @@ protected:
             }
         }
         return nullptr;
+    }
+
+    // A tap through the input queue on the middle of an interface element.
+    static void TapElement(const std::string& path) {
+        stage::Object* o = stage::World::FindByPath(path, true);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(o->IsActiveInHierarchy()) << path << " is hidden";
+        const auto at = stage::SceneQuery::TapPoint(*o);
+        ASSERT_TRUE(at.has_value()) << path;
+        stage::InputQueue::PushMouseDown(*at);
+        stage::FrameLoop::Step(FRAME);
+        stage::InputQueue::PushMouseUp(*at);
+        stage::FrameLoop::Step(FRAME);
+    }
+
+    static bool Shown(const std::string& path) {
+        const stage::Object* o = stage::World::FindByPath(path, true);
+        return o && o->IsActiveInHierarchy();
+    }
+
+    static std::string TextAt(const std::string& path) {
+        const stage::Object* o = stage::World::FindByPath(path, true);
+        const stage::Text* text = o ? o->GetComponent<stage::Text>() : nullptr;
+        return text ? text->GetText() : "<no text at " + path + ">";
     }
 
     static std::string Lines(const stage::LogCapture& log) {
@@ -168,6 +197,67 @@ TEST_F(PlaythroughTest, ChapterOneEpisodeZeroPlaysFromTheFirstTapToTheEnd) {
     EXPECT_EQ(ProgressManager::GetReachedEpisodeNumber(1), 1);
     const auto& actions = LevelLoaderManager::Instance->GetLastActions();
     EXPECT_NE(std::find(actions.begin(), actions.end(), PlayersActions::EPISODE_COMPLETED), actions.end());
+
+    // The victory dialog is up over the episode and counts up to exactly the coins granted;
+    // chapter 1 grants no star and shows none.
+    ASSERT_TRUE(Shown(VICTORY)) << Lines(quiet);
+    stage::FrameLoop::Advance(4, FRAME);
+    EXPECT_EQ(TextAt(std::string(VICTORY) + "/Body/CoinsCount"), "+" + std::to_string(25 + remainingAtEnd / 10));
+    EXPECT_FALSE(Shown(std::string(VICTORY) + "/Body/StarReward"));
+    const std::string victoryShot = Shot("episode_16x9_victory");
+    stage::Backend::RequestScreenshot(victoryShot);
+    stage::FrameLoop::Step(FRAME);
+    stage::Image picture;
+    EXPECT_TRUE(stage::Image::LoadPng(victoryShot, picture)) << victoryShot;
+
+    // Its button leaves for the packages screen.
+    TapElement(std::string(VICTORY) + "/Body/ContinueButton");
+    EXPECT_TRUE(stage::FrameLoop::RunUntil(
+        [] { return stage::SceneManager::CurrentSceneName() == LevelLoaderManager::PACKAGES_SCENE_NAME; }, 300, FRAME))
+        << Lines(quiet);
+}
+
+TEST_F(PlaythroughTest, TimeUpShowsTheBannerThenTheFailureDialogAndBoughtTimeResumesThePlay) {
+    stage::LogCapture quiet;
+    ASSERT_TRUE(OpenChapterOne(1280, 720)) << Lines(quiet);
+    GameController& game = *GameController::Instance;
+    Timer* timer = stage::World::FindObjectOfType<Timer>();
+    ASSERT_TRUE(timer);
+    CurrenciesController* wallet = CurrenciesController::Instance.Get();
+    ASSERT_TRUE(wallet);
+    const int coins = wallet->GetCoinsCount();
+    if (coins > 600) {
+        ASSERT_TRUE(wallet->UseCoins(coins - 600));
+    }
+    if (coins < 600) wallet->AddCoins(600 - coins, true);
+    ASSERT_EQ(wallet->GetCoinsCount(), 600);
+
+    // The countdown runs out: the banner comes first, with no dialog yet.
+    // Long frames until the last second, which runs at the normal frame time.
+    stage::FrameLoop::Advance(timer->GetTimeRemaining() - 1, 0.25f);
+    stage::FrameLoop::Advance(timer->GetTimeRemaining(), FRAME);
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([&] { return game.GetTimeIsUp(); }, 10, FRAME));
+    EXPECT_EQ(timer->GetRemainingTime(), 0);
+    EXPECT_FALSE(timer->GetTimerRunningState());
+    stage::FrameLoop::Advance(0.6, FRAME);
+    EXPECT_TRUE(Shown("EpisodeCanvas/YourTimeIsUp"));
+    EXPECT_FALSE(Shown(FAILURE));
+    // The banner slides in, stays, slides out; the failure dialog follows.
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return Shown(FAILURE); }, int(4 / FRAME), FRAME)) << Lines(quiet);
+    EXPECT_FALSE(Shown("EpisodeCanvas/YourTimeIsUp"));
+    stage::FrameLoop::Advance(1, FRAME);
+    EXPECT_EQ(TextAt(std::string(FAILURE) + "/Body/Wallet"), "600");
+
+    // 600 coins buy 30 seconds: the dialog closes and the countdown runs again from 30 s.
+    TapElement(std::string(FAILURE) + "/Body/AddTimeButton");
+    EXPECT_EQ(wallet->GetCoinsCount(), 0);
+    EXPECT_FALSE(game.GetTimeIsUp());
+    EXPECT_TRUE(timer->GetTimerRunningState());
+    EXPECT_NEAR(timer->GetTimeRemaining(), 30, 2 * FRAME + 0.001f);
+    stage::FrameLoop::Advance(1, FRAME);
+    EXPECT_FALSE(Shown(FAILURE));
+    EXPECT_EQ(stage::World::FindObjectOfType<DialogsController>()->GetOpenedDialogsCount(), 0);
+    EXPECT_NEAR(timer->GetTimeRemaining(), 29, 0.05f);
 }
 
 TEST_F(PlaythroughTest, TheEpisodeScreenFitsEveryAspect) {
