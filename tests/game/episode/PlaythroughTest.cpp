@@ -260,6 +260,29 @@ TEST_F(PlaythroughTest, TimeUpShowsTheBannerThenTheFailureDialogAndBoughtTimeRes
     EXPECT_NEAR(timer->GetTimeRemaining(), 29, 0.05f);
 }
 
+TEST_F(PlaythroughTest, ThePauseButtonHoldsTheTimerUntilThePlayerContinues) {
+    stage::LogCapture quiet;
+    ASSERT_TRUE(OpenChapterOne(1280, 720)) << Lines(quiet);
+    Timer* timer = stage::World::FindObjectOfType<Timer>();
+    ASSERT_TRUE(timer);
+    stage::FrameLoop::Advance(1, FRAME);
+    ASSERT_TRUE(timer->GetTimerRunningState());
+    TapElement("EpisodeCanvas/PauseButton");
+    stage::FrameLoop::Advance(1, FRAME);
+    ASSERT_TRUE(Shown("DialogsCanvas/LevelPausedDialog")) << Lines(quiet);
+    EXPECT_FALSE(timer->GetTimerRunningState());
+    const float held = timer->GetTimeRemaining();
+    stage::FrameLoop::Advance(2, FRAME);
+    EXPECT_EQ(timer->GetTimeRemaining(), held);
+    EXPECT_TRUE(Shown("DialogsCanvas/LevelPausedDialog/Body/PackagesButton")) << "chapter 1 may leave for the packages screen";
+
+    TapElement("DialogsCanvas/LevelPausedDialog/Body/ContinueButton");
+    stage::FrameLoop::Advance(1, FRAME);
+    EXPECT_FALSE(Shown("DialogsCanvas/LevelPausedDialog"));
+    EXPECT_TRUE(timer->GetTimerRunningState());
+    EXPECT_LT(timer->GetTimeRemaining(), held);
+}
+
 TEST_F(PlaythroughTest, TheEpisodeScreenFitsEveryAspect) {
     struct Case {
         int width, height;
