@@ -45,63 +45,36 @@ void SkeletonAnimation::Describe(Schema<SkeletonAnimation>& s) {
     s.Method("SetToSetupPose", &SkeletonAnimation::SetToSetupPose);
 }
 
-bool SkeletonAnimation::Ready() {
-    // Loaded, or already failed (reported once).
-    if (_loadedPath == skeletonData.Path()) return _pose != nullptr;
-    _loadedPath = skeletonData.Path();
-    _pose.reset();
-    _state.reset();
-    _sprites.clear();
-    std::shared_ptr<const SkeletonData> data = skeletonData.Get();
-    if (!data) return false;
-    _pose = std::make_unique<SkeletonPose>(data);
-    _state = std::make_unique<AnimationState>(data);
-    if (!initialSkinName.empty() && !_pose->SetSkin(initialSkinName)) {
-        Log::Write("ANIM", "rig '" + _loadedPath + "' has no skin '" + initialSkinName + "'");
-    }
-    if (!animationName.empty() && _state->SetAnimation(0, animationName, loop)) _state->Apply(*_pose);
-    return true;
-}
+bool SkeletonAnimation::Ready() { return _figure.Ready(skeletonData, initialSkinName, animationName, loop); }
 
-AnimationState* SkeletonAnimation::GetState() { return Ready() ? _state.get() : nullptr; }
-SkeletonPose* SkeletonAnimation::GetPose() { return Ready() ? _pose.get() : nullptr; }
+AnimationState* SkeletonAnimation::GetState() { return Ready() ? _figure.StatePtr() : nullptr; }
+SkeletonPose* SkeletonAnimation::GetPose() { return Ready() ? _figure.PosePtr() : nullptr; }
 
 TrackEntry* SkeletonAnimation::SetAnimation(int track, const std::string& name, bool loopIt) {
-    return Ready() ? _state->SetAnimation(track, name, loopIt) : nullptr;
+    return Ready() ? _figure.State().SetAnimation(track, name, loopIt) : nullptr;
 }
 
 TrackEntry* SkeletonAnimation::AddAnimation(int track, const std::string& name, bool loopIt) {
-    return Ready() ? _state->AddAnimation(track, name, loopIt) : nullptr;
+    return Ready() ? _figure.State().AddAnimation(track, name, loopIt) : nullptr;
 }
 
-TrackEntry* SkeletonAnimation::GetCurrent(int track) { return Ready() ? _state->GetCurrent(track) : nullptr; }
+TrackEntry* SkeletonAnimation::GetCurrent(int track) { return Ready() ? _figure.State().GetCurrent(track) : nullptr; }
 
 void SkeletonAnimation::ClearTracks() {
-    if (Ready()) _state->ClearTracks();
+    if (Ready()) _figure.State().ClearTracks();
 }
 
 void SkeletonAnimation::SetToSetupPose() {
-    if (Ready()) _pose->SetToSetupPose();
+    if (Ready()) _figure.Pose().SetToSetupPose();
 }
 
-bool SkeletonAnimation::SetSkin(const std::string& skinName) { return Ready() && _pose->SetSkin(skinName); }
+bool SkeletonAnimation::SetSkin(const std::string& skinName) { return Ready() && _figure.Pose().SetSkin(skinName); }
 
 void SkeletonAnimation::Awake() { Ready(); }
 
 void SkeletonAnimation::Update() {
     if (!Ready()) return;
-    _state->Update(Time::DeltaTime() * timeScale);
-    // A completion callback may have replaced the rig.
-    if (_state && _pose) _state->Apply(*_pose);
-}
-
-std::shared_ptr<Sprite> SkeletonAnimation::SpriteOf(const std::string& path) {
-    auto it = _sprites.find(path);
-    if (it != _sprites.end()) return it->second;
-    // A missing picture is remembered too, so it is reported once, not every frame.
-    std::shared_ptr<Sprite> sprite = path.empty() ? nullptr : Resources::Load<Sprite>(path);
-    _sprites.emplace(path, sprite);
-    return sprite;
+    _figure.Advance(Time::DeltaTime() * timeScale);
 }
 
 bool SkeletonAnimation::IsVisible() const {
@@ -120,13 +93,13 @@ float SkeletonAnimation::GetCameraDistance(const Camera& camera) const {
 void SkeletonAnimation::Draw(DrawBatch& batch, const Camera& camera) {
     if (!Ready()) return;
     const Transform& transform = GetTransform();
-    const auto& slots = _pose->Data().slots;
+    const auto& slots = _figure.Pose().Data().slots;
     for (size_t i = 0; i < slots.size(); ++i) {
-        const SkeletonData::Attachment* attachment = _pose->AttachmentOf(i);
+        const SkeletonData::Attachment* attachment = _figure.Pose().AttachmentOf(i);
         if (!attachment) continue;
-        const Color tint = color * _pose->Slots()[i].color;
+        const Color tint = color * _figure.Pose().Slots()[i].color;
         if (tint.a <= 0) continue;
-        std::shared_ptr<Sprite> sprite = SpriteOf(attachment->sprite);
+        std::shared_ptr<Sprite> sprite = _figure.SpriteOf(attachment->sprite);
         if (!sprite || !sprite->GetTexturePtr()) continue;
 
         // Sprite box -> attachment offset in bone space -> figure space -> world -> screen.
@@ -138,7 +111,7 @@ void SkeletonAnimation::Draw(DrawBatch& batch, const Camera& camera) {
         for (int c = 0; c < 4; ++c) {
             const float sx = local[c].x * attachment->scaleX, sy = local[c].y * attachment->scaleY;
             const Vec2 inBone{cs * sx - sn * sy + attachment->x, sn * sx + cs * sy + attachment->y};
-            const Vec2 inFigure = _pose->BoneToFigure(size_t(slots[i].bone), inBone);
+            const Vec2 inFigure = _figure.Pose().BoneToFigure(size_t(slots[i].bone), inBone);
             screen[c] = camera.WorldToScreen(transform.TransformPoint({inFigure.x, inFigure.y, 0})).XY();
         }
         Vec2 uvs[4];

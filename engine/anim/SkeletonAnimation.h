@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/anim/SkeletonFigure.h"
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -64,13 +65,9 @@ protected:
 private:
     // Loads the rig when it is first needed or its path changed; false without one.
     bool Ready();
-    std::shared_ptr<Sprite> SpriteOf(const std::string& path);
 
     // Run-time state
-    std::string _loadedPath;
-    std::unique_ptr<SkeletonPose> _pose;
-    std::unique_ptr<AnimationState> _state;
-    std::map<std::string, std::shared_ptr<Sprite>> _sprites;
+    SkeletonFigure _figure;
     SortingLayerCache _layerCache;
 };
 

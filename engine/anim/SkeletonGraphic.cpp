@@ -25,46 +25,34 @@ void SkeletonGraphic::Describe(Schema<SkeletonGraphic>& s) {
 }
 
 bool SkeletonGraphic::Ready() {
-    // Loaded, or already failed (reported once by the resource layer).
-    if (_loadedPath == skeletonData.Path()) return _pose != nullptr;
-    _loadedPath = skeletonData.Path();
-    _pose.reset();
-    _state.reset();
-    _sprites.clear();
-    _setupBoxKnown = false;
-    std::shared_ptr<const SkeletonData> data = skeletonData.Get();
-    if (!data) return false;
-    _pose = std::make_unique<SkeletonPose>(data);
-    _state = std::make_unique<AnimationState>(data);
-    if (!initialSkinName.empty() && !_pose->SetSkin(initialSkinName)) {
-        Log::Write("ANIM", "rig '" + _loadedPath + "' has no skin '" + initialSkinName + "'");
-    }
-    if (!animationName.empty() && _state->SetAnimation(0, animationName, loop)) _state->Apply(*_pose);
-    return true;
+    bool reloaded = false;
+    const bool ready = _figure.Ready(skeletonData, initialSkinName, animationName, loop, &reloaded);
+    if (reloaded) _setupBoxKnown = false;
+    return ready;
 }
 
-AnimationState* SkeletonGraphic::GetState() { return Ready() ? _state.get() : nullptr; }
-SkeletonPose* SkeletonGraphic::GetPose() { return Ready() ? _pose.get() : nullptr; }
+AnimationState* SkeletonGraphic::GetState() { return Ready() ? _figure.StatePtr() : nullptr; }
+SkeletonPose* SkeletonGraphic::GetPose() { return Ready() ? _figure.PosePtr() : nullptr; }
 
 TrackEntry* SkeletonGraphic::SetAnimation(int track, const std::string& name, bool loopIt) {
-    return Ready() ? _state->SetAnimation(track, name, loopIt) : nullptr;
+    return Ready() ? _figure.State().SetAnimation(track, name, loopIt) : nullptr;
 }
 
 TrackEntry* SkeletonGraphic::AddAnimation(int track, const std::string& name, bool loopIt) {
-    return Ready() ? _state->AddAnimation(track, name, loopIt) : nullptr;
+    return Ready() ? _figure.State().AddAnimation(track, name, loopIt) : nullptr;
 }
 
-TrackEntry* SkeletonGraphic::GetCurrent(int track) { return Ready() ? _state->GetCurrent(track) : nullptr; }
+TrackEntry* SkeletonGraphic::GetCurrent(int track) { return Ready() ? _figure.State().GetCurrent(track) : nullptr; }
 
 void SkeletonGraphic::ClearTracks() {
-    if (Ready()) _state->ClearTracks();
+    if (Ready()) _figure.State().ClearTracks();
 }
 
 void SkeletonGraphic::SetToSetupPose() {
-    if (Ready()) _pose->SetToSetupPose();
+    if (Ready()) _figure.Pose().SetToSetupPose();
 }
 
-bool SkeletonGraphic::SetSkin(const std::string& skinName) { return Ready() && _pose->SetSkin(skinName); }
+bool SkeletonGraphic::SetSkin(const std::string& skinName) { return Ready() && _figure.Pose().SetSkin(skinName); }
 
 void SkeletonGraphic::Awake() {
     UiGraphic::Awake();
@@ -73,24 +61,13 @@ void SkeletonGraphic::Awake() {
 
 void SkeletonGraphic::Update() {
     if (!Ready()) return;
-    _state->Update(Time::DeltaTime() * timeScale);
-    // A completion callback may have replaced the rig.
-    if (_state && _pose) _state->Apply(*_pose);
-}
-
-std::shared_ptr<Sprite> SkeletonGraphic::SpriteOf(const std::string& path) {
-    auto it = _sprites.find(path);
-    if (it != _sprites.end()) return it->second;
-    // A missing picture is remembered too, so it is reported once, not every frame.
-    std::shared_ptr<Sprite> sprite = path.empty() ? nullptr : Resources::Load<Sprite>(path);
-    _sprites.emplace(path, sprite);
-    return sprite;
+    _figure.Advance(Time::DeltaTime() * timeScale);
 }
 
 bool SkeletonGraphic::SlotCorners(const SkeletonPose& pose, size_t slot, Vec2 out[4], std::shared_ptr<Sprite>* sprite) {
     const SkeletonData::Attachment* attachment = pose.AttachmentOf(slot);
     if (!attachment) return false;
-    std::shared_ptr<Sprite> picture = SpriteOf(attachment->sprite);
+    std::shared_ptr<Sprite> picture = _figure.SpriteOf(attachment->sprite);
     if (!picture) return false;
     // Sprite box -> attachment offset in bone space -> figure space.
     const Bounds box = picture->GetBounds();
@@ -109,7 +86,7 @@ bool SkeletonGraphic::SlotCorners(const SkeletonPose& pose, size_t slot, Vec2 ou
 Rect SkeletonGraphic::SetupBox() {
     if (_setupBoxKnown || !Ready()) return _setupBox;
     // A pose of its own, so the box does not depend on where the animation is.
-    SkeletonPose setup(_pose->DataPtr());
+    SkeletonPose setup(_figure.Pose().DataPtr());
     if (!initialSkinName.empty()) setup.SetSkin(initialSkinName);
     bool any = false;
     Vec2 lo{}, hi{};
@@ -142,13 +119,13 @@ void SkeletonGraphic::DrawUi(UiDrawContext& context) {
     if (!rect || !Ready()) return;
     const Color base = DrawColor(context);
     if (base.a <= 0) return;
-    const size_t slots = _pose->Data().slots.size();
+    const size_t slots = _figure.Pose().Data().slots.size();
     for (size_t i = 0; i < slots; ++i) {
-        const Color tint = base * _pose->Slots()[i].color;
+        const Color tint = base * _figure.Pose().Slots()[i].color;
         if (tint.a <= 0) continue;
         Vec2 corners[4];
         std::shared_ptr<Sprite> sprite;
-        if (!SlotCorners(*_pose, i, corners, &sprite) || !sprite->GetTexturePtr()) continue;
+        if (!SlotCorners(_figure.Pose(), i, corners, &sprite) || !sprite->GetTexturePtr()) continue;
         for (Vec2& c : corners) c = FigureToRect(c);
         Vec2 uvs[4];
         sprite->GetUvs(uvs);

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/anim/SkeletonFigure.h"
 #include <map>
 #include <memory>
 #include <string>
@@ -57,7 +58,6 @@ protected:
 private:
     // Loads the rig when it is first needed or its path changed; false without one.
     bool Ready();
-    std::shared_ptr<Sprite> SpriteOf(const std::string& path);
     // Corners of slot i's picture in figure space (lower-left, lower-right, upper-right,
     // upper-left); false when the slot shows nothing.
     bool SlotCorners(const SkeletonPose& pose, size_t slot, Vec2 out[4], std::shared_ptr<Sprite>* sprite);
@@ -65,10 +65,7 @@ private:
     Rect SetupBox();
 
     // Run-time state
-    std::string _loadedPath;
-    std::unique_ptr<SkeletonPose> _pose;
-    std::unique_ptr<AnimationState> _state;
-    std::map<std::string, std::shared_ptr<Sprite>> _sprites;
+    SkeletonFigure _figure;
     Rect _setupBox;
     bool _setupBoxKnown = false;
 };
