@@ -4,6 +4,7 @@
 // raw SDL loop drawing the same final picture list taken from that frame: the scene's sprites and
 // the interface pictures as copies (fills without a picture), in drawing order. Interface labels are left
 // out of the baseline, so the ratio leans against the engine. Prints both medians and the ratio.
+#include "bench/MedianReporter.h"
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -221,17 +222,6 @@ double PeakMemoryMb() {
     }
     return 0;
 }
-
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> medians;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // 100 live particles each (sparkles around found objects, dust over a room), updated and drawn
 // through the whole frame (update, render, present), against the same frame with the systems
 // hidden. Prints the medians per frame and the share the particles take.
+#include "bench/MedianReporter.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -83,18 +84,6 @@ void BM_EmptyFrame(benchmark::State& state) {
     for (auto _ : state) stage::FrameLoop::Step(FRAME);
     Finish();
 }
-
-// Keeps the medians so the figures can be printed after the runs.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> medians;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 

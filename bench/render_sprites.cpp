@@ -4,6 +4,7 @@
 // of one SDL_RenderCopyEx per sprite (the calls the engine makes on this renderer). Also the cost
 // of one pointer pick among 400 colliders. Prints the medians and the ratio of the engine path to
 // the fastest raw loop (budget 1.3).
+#include "bench/MedianReporter.h"
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -209,18 +210,6 @@ void BM_PickAmong400Colliders(benchmark::State& state) {
     stage::FrameLoop::ResetForTests();
     stage::Screen::Reset();
 }
-
-// Keeps the medians so the ratio can be printed after the runs.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> medians;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
