@@ -1,0 +1,116 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/assets/Resources.h"
+#include "engine/automation/SceneQuery.h"
+#include "engine/backend/Backend.h"
+#include "engine/backend/Screen.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/input/InputQueue.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/text/TextMesh.h"
+#include "engine/ui/Text.h"
+#include "game/content/LoadingAnimation.h"
+#include "game/flow/IConsentPrompt.h"
+#include "game/flow/LevelLoaderManager.h"
+#include "game/flow/PackageInfo.h"
+#include "game/flow/ProgressManager.h"
+#include "game/flow/TermsOfUse.h"
+#include "game/menus/PackagesScreen.h"
+#include "game/support/GameFixture.h"
+
+namespace hog::testing {
+
+class AcceptingConsent : public IConsentPrompt {
+public:
+    void HandleConsent(std::function<void()> onConfirmed) override { onConfirmed(); }
+};
+
+// The real game booted headless from its first scene with the offscreen renderer, the player's
+// progress written before it starts, up to the packages screen once its loading screen is gone.
+class PackagesSceneFixture : public GameFixture {
+protected:
+    static constexpr float FRAME = 1.0f / 60;
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        stage::SpriteLibrary::Reset();
+        stage::Resources::SetRoots({stage::testing::SourceDir() + "/assets/resources",
+                                    std::string(HOG_BINARY_DIR) + "/generated/resources"});
+        stage::SceneManager::SetScenesFolder(stage::testing::SourceDir() + "/assets/scenes");
+        TermsOfUse::SetConsentPrompt(std::make_shared<AcceptingConsent>());
+        part1Package = stage::Resources::Load<PackageInfo>("Packages/Part1Package");
+    }
+    void TearDown() override {
+        if (_started) stage::ReleaseGlyphCache(stage::Graphics::GetRenderer());
+        stage::Backend::Stop();
+        TermsOfUse::SetConsentPrompt(nullptr);
+        stage::SceneManager::SetScenesFolder("assets/scenes");
+        GameFixture::TearDown();
+        stage::Screen::Reset();
+    }
+
+    // Boots at this output size; true once the packages screen shows with nothing over it.
+    bool BootToPackages(int width = 1280, int height = 720) {
+        if (!stage::Backend::Start({stage::BackendOptions::Kind::HEADLESS, width, height})) return false;
+        _started = true;
+        if (!stage::SceneManager::LoadScene("Consent")) return false;
+        return stage::FrameLoop::RunUntil(
+            [] {
+                return stage::SceneManager::CurrentSceneName() == LevelLoaderManager::PACKAGES_SCENE_NAME &&
+                       PackagesScreen::Instance && !(LoadingAnimation::Instance && LoadingAnimation::Instance->IsShown());
+            },
+            900, FRAME);
+    }
+
+    static void Advance(float seconds) { stage::FrameLoop::Advance(seconds, FRAME); }
+
+    static stage::Object* Find(const std::string& path) { return stage::World::FindByPath(path, true); }
+    static bool Shown(const std::string& path) {
+        const stage::Object* o = Find(path);
+        return o && o->IsActiveInHierarchy();
+    }
+    static std::string TextAt(const std::string& path) {
+        const stage::Object* o = Find(path);
+        const stage::Text* text = o ? o->GetComponent<stage::Text>() : nullptr;
+        return text ? text->GetText() : "<no text at " + path + ">";
+    }
+    // A tap through the input queue on the middle of an interface element.
+    static void Tap(const std::string& path) {
+        stage::Object* o = Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(o->IsActiveInHierarchy()) << path << " is hidden";
+        const auto at = stage::SceneQuery::TapPoint(*o);
+        ASSERT_TRUE(at.has_value()) << path;
+        stage::InputQueue::PushMouseDown(*at);
+        stage::FrameLoop::Step(FRAME);
+        stage::InputQueue::PushMouseUp(*at);
+        stage::FrameLoop::Step(FRAME);
+    }
+    static std::string Shot(const std::string& name) {
+        const std::string folder = std::string(HOG_BINARY_DIR) + "/screenshots";
+        std::filesystem::create_directories(folder);
+        return folder + "/" + name + ".png";
+    }
+    static void Screenshot(const std::string& name) {
+        stage::Backend::RequestScreenshot(Shot(name));
+        stage::FrameLoop::Step(FRAME);
+    }
+
+    std::shared_ptr<PackageInfo> part1Package;
+
+private:
+    bool _started = false;
+};
+
+}  // namespace hog::testing
