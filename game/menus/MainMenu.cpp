@@ -3,6 +3,7 @@
 #include "engine/assets/Schema.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
 #include "game/flow/GamePreferences.h"
 #include "game/flow/LevelLoaderManager.h"
 #include "game/flow/PackageInfo.h"
@@ -48,7 +49,21 @@ void MainMenu::SetShown(const stage::Ref<stage::Object>& object, bool shown) {
 
 void MainMenu::MoveTo(stage::Object* panel, stage::Object* marker) {
     if (!panel || !marker) return;
-    panel->GetTransform().SetPosition(marker->GetTransform().GetPosition());
+    const stage::Vec3 target = marker->GetTransform().GetPosition();
+    stage::RectTransform* rect = panel->GetComponent<stage::RectTransform>();
+    if (!rect || rect->GetWidth() <= 0) {
+        panel->GetTransform().SetPosition(target);
+        return;
+    }
+    // An interface panel moves through its anchored position, which the layout keeps.
+    stage::Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    const float scale = (corners[2].x - corners[0].x) / rect->GetWidth();
+    if (!(scale > 0)) return;
+    const stage::Vec3 now = panel->GetTransform().GetPosition();
+    const stage::Vec2 at = rect->GetAnchoredPosition();
+    rect->SetAnchoredPosition({at.x + (target.x - now.x) / scale, at.y + (target.y - now.y) / scale});
+    rect->Apply();
 }
 
 bool MainMenu::Part1Finished() const {

@@ -21,6 +21,7 @@
 #include "engine/text/TextMesh.h"
 #include "engine/ui/Text.h"
 #include "game/content/LoadingAnimation.h"
+#include "game/episode/GameController.h"
 #include "game/flow/IConsentPrompt.h"
 #include "game/flow/LevelLoaderManager.h"
 #include "game/flow/PackageInfo.h"
@@ -61,14 +62,21 @@ protected:
     }
 
     // Boots at this output size; true once the packages screen shows with nothing over it.
-    bool BootToPackages(int width = 1280, int height = 720) {
+    bool BootToPackages(int width = 1280, int height = 720) { return BootTo(LevelLoaderManager::PACKAGES_SCENE_NAME, width, height); }
+    // A new player goes straight into the first episode.
+    bool BootToFirstEpisode() {
+        return BootTo(LevelLoaderManager::GAMEPLAY_SCENE_NAME, 1280, 720) &&
+               stage::FrameLoop::RunUntil([] { return GameController::sInstantiated; }, 600, FRAME);
+    }
+    bool BootTo(const std::string& scene, int width, int height) {
         if (!stage::Backend::Start({stage::BackendOptions::Kind::HEADLESS, width, height})) return false;
         _started = true;
         if (!stage::SceneManager::LoadScene("Consent")) return false;
         return stage::FrameLoop::RunUntil(
-            [] {
-                return stage::SceneManager::CurrentSceneName() == LevelLoaderManager::PACKAGES_SCENE_NAME &&
-                       PackagesScreen::Instance && !(LoadingAnimation::Instance && LoadingAnimation::Instance->IsShown());
+            [scene] {
+                return stage::SceneManager::CurrentSceneName() == scene &&
+                       (scene != LevelLoaderManager::PACKAGES_SCENE_NAME || PackagesScreen::Instance) &&
+                       !(LoadingAnimation::Instance && LoadingAnimation::Instance->IsShown());
             },
             900, FRAME);
     }
@@ -96,6 +104,47 @@ protected:
         stage::FrameLoop::Step(FRAME);
         stage::InputQueue::PushMouseUp(*at);
         stage::FrameLoop::Step(FRAME);
+    }
+    // A tap through the input queue on the middle of an object (its collider or interface rect).
+    static void TapObject(stage::Object* o) {
+        ASSERT_NE(o, nullptr);
+        ASSERT_TRUE(o->IsActiveInHierarchy()) << o->GetName() << " is hidden";
+        const auto at = stage::SceneQuery::TapPoint(*o);
+        ASSERT_TRUE(at.has_value()) << o->GetName();
+        stage::InputQueue::PushMouseDown(*at);
+        stage::FrameLoop::Step(FRAME);
+        stage::InputQueue::PushMouseUp(*at);
+        stage::FrameLoop::Step(FRAME);
+    }
+    // The part-one list's card at this position, or one of its parts.
+    static stage::Object* Card(size_t index, const std::string& part = "") {
+        stage::Object* content = Find("PackagesCanvas/Part1Chapters/Scroll/Content");
+        if (!content || index >= content->GetChildCount()) return nullptr;
+        stage::Object* card = content->GetChild(index);
+        if (part.empty()) return card;
+        stage::Object* o = card;
+        size_t start = 0;
+        while (o && start <= part.size()) {
+            const size_t slash = part.find('/', start);
+            const std::string name = part.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            stage::Object* next = nullptr;
+            for (size_t i = 0; i < o->GetChildCount(); ++i) {
+                if (o->GetChild(i)->GetName() == name) next = o->GetChild(i);
+            }
+            o = next;
+            if (slash == std::string::npos) break;
+            start = slash + 1;
+        }
+        return o;
+    }
+    static std::string CardText(size_t index, const std::string& part) {
+        const stage::Object* o = Card(index, part);
+        const stage::Text* text = o ? o->GetComponent<stage::Text>() : nullptr;
+        return text ? text->GetText() : "<no text at " + part + ">";
+    }
+    static bool CardShown(size_t index, const std::string& part) {
+        const stage::Object* o = Card(index, part);
+        return o && o->IsActiveInHierarchy();
     }
     static std::string Shot(const std::string& name) {
         const std::string folder = std::string(HOG_BINARY_DIR) + "/screenshots";
