@@ -81,6 +81,16 @@ protected:
             900, FRAME);
     }
 
+    // Ends this run of the game and forgets what it drew with, so the next boot starts clean.
+    void StopGame() {
+        if (_started) stage::ReleaseGlyphCache(stage::Graphics::GetRenderer());
+        stage::Backend::Stop();
+        _started = false;
+        stage::World::Clear();
+        stage::SpriteLibrary::Reset();
+        stage::Resources::ReleaseAll();
+    }
+
     static void Advance(float seconds) { stage::FrameLoop::Advance(seconds, FRAME); }
 
     static stage::Object* Find(const std::string& path) { return stage::World::FindByPath(path, true); }

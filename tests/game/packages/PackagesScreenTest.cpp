@@ -70,8 +70,7 @@ TEST_F(PackagesScreenTest, TheLandingPageFollowsPartOneAndTheLastOpenedPackage) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.stored) + " reached " + std::to_string(c.reachedChapter));
-        stage::Backend::Stop();
-        stage::World::Clear();
+        StopGame();
         GamePreferences::Set(PrefKeys::LAST_PLAYED_PACKAGE, std::string(c.stored));
         ProgressManager::SetReachedEpisodeNumber(0, 2, part1Package.get());
         ProgressManager::SetReachedChapterNumber(c.reachedChapter, part1Package.get());
@@ -135,8 +134,7 @@ TEST_F(PackagesScreenTest, PlayCostsTenEnergyAndIsRefusedBelowIt) {
     const Case cases[] = {{10, 0, true, false}, {9, 0, false, true}, {9, 1, false, false}, {60, 0, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE("energy " + std::to_string(c.energy) + " tutorial pref " + std::to_string(c.tutorialShown));
-        stage::Backend::Stop();
-        stage::World::Clear();
+        StopGame();
         GamePreferences::Set(PrefKeys::REFILL_TUTORIAL_SHOWS, c.tutorialShown);
         StoreFirstEpisodesDone(2);
         ASSERT_TRUE(BootToPackages());
@@ -289,8 +287,7 @@ TEST_F(PackagesScreenTest, CardFacesFollowTheReachedChapterAndEpisode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chapter1Episodes);
-        stage::Backend::Stop();
-        stage::World::Clear();
+        StopGame();
         StoreFirstEpisodesDone(2);
         ProgressManager::SetReachedChapterNumber(c.chapter1Episodes >= 5 ? 2 : 1, part1Package.get());
         ProgressManager::SetReachedEpisodeNumber(1, c.chapter1Episodes, part1Package.get());
