@@ -323,7 +323,10 @@ void PackagesScreen::OpenMarketInEnergyTab() {
         stage::Log::Write("MARKET", "no dialog manager in the scene; the market is not opened");
         return;
     }
-    // The dialog manager says so itself when the scene has no market yet.
+    if (!dialogs->HasMarketDialog()) {
+        stage::Log::Write("MARKET", "the scene has no market yet; its energy page is not shown");
+        return;
+    }
     dialogs->ShowMarketDialog(true, false);
 }
 
