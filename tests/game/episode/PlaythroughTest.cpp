@@ -65,20 +65,23 @@ protected:
     }
 
     // Boots the game at this output size and opens chapter 1 from the packages screen.
-    bool OpenChapterOne(int width, int height) {
+    bool OpenChapterOne(int width, int height) { return OpenChapter(1, width, height); }
+    bool OpenChapter(int chapter, int width, int height) {
         if (!stage::Backend::Start({stage::BackendOptions::Kind::HEADLESS, width, height})) return false;
         const auto part1 = stage::Resources::Load<PackageInfo>("Packages/Part1Package");
         if (!part1) return false;
         ProgressManager::SetReachedChapterNumber(2, part1.get());
         ProgressManager::SetReachedEpisodeNumber(0, 8, part1.get());
         ProgressManager::SetReachedEpisodeNumber(1, 0, part1.get());
+        // Chapter 0's second episode: its first one is the guided tutorial.
+        if (chapter == 0) ProgressManager::SetReachedEpisodeNumber(0, 1, part1.get());
         if (!stage::SceneManager::LoadScene("Consent")) return false;
         if (!stage::FrameLoop::RunUntil(
                 [] { return stage::SceneManager::CurrentSceneName() == LevelLoaderManager::PACKAGES_SCENE_NAME; }, 600,
                 FRAME)) {
             return false;
         }
-        LevelLoaderManager::Instance->SetCurrChapterNumber(nullptr, 1);
+        LevelLoaderManager::Instance->SetCurrChapterNumber(nullptr, chapter);
         return stage::FrameLoop::RunUntil(
             [] {
                 return stage::SceneManager::CurrentSceneName() == LevelLoaderManager::GAMEPLAY_SCENE_NAME &&
@@ -290,8 +293,10 @@ TEST_F(PlaythroughTest, TheEpisodeScreenFitsEveryAspect) {
         int width, height;
         const char* name;
     };
-    const Case cases[] = {{1280, 720, "episode_16x9"}, {1024, 768, "episode_4x3"}, {1680, 720, "episode_21x9"}};
+    const Case cases[] = {{1280, 720, "16x9"}, {1024, 768, "4x3"}, {1680, 720, "21x9"}};
+    for (int chapter : {0, 1})
     for (const Case& c : cases) {
+        SCOPED_TRACE("chapter " + std::to_string(chapter) + " at " + c.name);
         stage::LogCapture quiet;
         stage::FrameLoop::ResetForTests();
         Store().DeleteAll();
@@ -300,9 +305,9 @@ TEST_F(PlaythroughTest, TheEpisodeScreenFitsEveryAspect) {
         stage::SpriteLibrary::Reset();
         stage::Resources::SetRoots({stage::testing::SourceDir() + "/assets/resources",
                                     std::string(HOG_BINARY_DIR) + "/generated/resources"});
-        ASSERT_TRUE(OpenChapterOne(c.width, c.height)) << c.name;
+        ASSERT_TRUE(OpenChapter(chapter, c.width, c.height)) << c.name;
         stage::FrameLoop::Advance(0.5, FRAME);
-        const std::string path = Shot(c.name);
+        const std::string path = Shot("episode_ch" + std::to_string(chapter) + "_" + c.name);
         stage::Backend::RequestScreenshot(path);
         stage::FrameLoop::Step(FRAME);
         stage::Image picture;
