@@ -38,6 +38,8 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--chapter", type=pathlib.Path, help="a chapter template to write the placements into")
     parser.add_argument("--words", type=pathlib.Path, help="the word assets, to compare words with the drawing")
+    parser.add_argument("--compare", type=pathlib.Path,
+                        help="a chapter template that must hold exactly these placements and pieces")
     args = parser.parse_args()
 
     try:
@@ -130,6 +132,15 @@ def main():
             verdict = "CANNOT succeed: not enough eligible placements in distinct groups with distinct words"
             failed = True
         print(f"{f['episode']}: needs 3/2/1 = {need}, eligible groups {groups}: {verdict}")
+    if args.compare and frames is not None:
+        chapter = json.loads(args.compare.read_text(encoding="utf-8"))
+        want = [sl.template(placements, frames, layout.get("findableFields"))]
+        if surface_map is not None:
+            want.append(foreground)
+        have = [c for c in chapter.get("children", []) if c.get("name") in ("FindableObjects", "Foreground")]
+        if have != want:
+            print(f"RULE: {args.compare} does not hold this layout's placements; write it again with --chapter")
+            failed = True
     for r in repeats:
         print(f"played in order at {r['view']}: {r['repeats']} of {r['runs']} playthroughs repeat a placement of "
               "the previous episode")
