@@ -650,6 +650,9 @@ void GameController::OnGameCompletedLogicalPart() {
     if (t) t->PauseTimer();
     const int coins = BASE_COINS + (t ? t->GetRemainingTime() / 10 : 0);
     stage::Log::Write("EPISODE", "all words found; " + std::to_string(coins) + " coins earned");
+    // The coins, the star and the progress are one payout: a game killed in the middle must
+    // neither keep the coins without the progress (the replay would pay again) nor the reverse.
+    stage::PreferenceStore::Batch payout(GamePreferences::Store());
     CurrenciesController* wallet = CurrenciesController::Instance.Get();
     if (wallet) wallet->AddCoins(coins, true);
     LevelLoaderManager* flow = LevelLoaderManager::Instance.Get();
