@@ -1,3 +1,4 @@
+#include "game/analytics/PlayersTrail.h"
 #include "game/episode/GameController.h"
 
 #include <algorithm>
@@ -79,13 +80,6 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 }
 
 DialogsController* Dialogs() { return stage::World::FindObjectOfType<DialogsController>(); }
-
-// The trail's letter of a chapter; chapters past the alphabet leave none.
-std::string ChapterLetter(int chapter) {
-    constexpr const char* letters = "abcdefghijklmnopqrstuvwxyz";
-    if (chapter < 0 || chapter >= 26) return {};
-    return std::string(1, letters[chapter]);
-}
 
 }  // namespace
 
@@ -720,7 +714,7 @@ void GameController::LogEpisodeCompletedEvent() const {
     EpisodeEndActions::LogPackageEvent("episode_pass_time" + stage::NumberFormat::ToDecimal(chapterNumber) + "_" +
                                            stage::NumberFormat::ToDecimal(episodeNumber),
                                        "average_time", double(remaining));
-    EpisodeEndActions::AppendToTrail(ChapterLetter(chapterNumber));
+    PlayersTrail::EpisodeCompleted(chapterNumber);
 }
 
 void GameController::LevelFailed() {
@@ -731,7 +725,7 @@ void GameController::LevelFailed() {
     EpisodeEndActions::LogPackageEvent("episode_time_up_" + stage::NumberFormat::ToDecimal(chapterNumber) + "_" +
                                            stage::NumberFormat::ToDecimal(episodeNumber),
                                        "items_remaining", remainingObjects);
-    EpisodeEndActions::AppendToTrail("F" + ChapterLetter(chapterNumber));
+    PlayersTrail::EpisodeFailed(chapterNumber);
     StartRoutine(ShowRandomWordPositionAfterFailed());
 }
 
