@@ -6,6 +6,9 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiGraphic.h"
+#include "engine/text/NumberFormat.h"
+#include "game/analytics/EventsLogger.h"
+#include "game/flow/LevelLoaderManager.h"
 
 namespace hog {
 
@@ -48,7 +51,14 @@ void WordsPanelController::InitPanelWords() {
                 if (stage::UiGraphic* lock = _unavailableWordsSkeletons[i].Get()) lock->SetEnabled(true);
             }
         }
-        // "item_position_shown" for this placement goes to the events logger once it exists.
+        if (i < _currFindableObjects.size()) {
+            if (const stage::Object* object = _currFindableObjects[i].Get()) {
+                const LevelLoaderManager* flow = LevelLoaderManager::Instance.Get();
+                EventsLogger::LogPackageEvent("item_position_shown", "placement_id",
+                                              stage::NumberFormat::ToDecimal(flow ? flow->GetChapterNumber() : 0) + "_" +
+                                                  EventsLogger::WithUnderscores(object->GetName()));
+            }
+        }
     }
 }
 
