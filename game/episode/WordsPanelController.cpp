@@ -9,6 +9,7 @@
 #include "engine/text/NumberFormat.h"
 #include "game/analytics/EventsLogger.h"
 #include "game/flow/LevelLoaderManager.h"
+#include "game/localization/LanguagesController.h"
 
 namespace hog {
 
@@ -41,6 +42,8 @@ void WordsPanelController::InitPanelWords() {
     for (size_t i = 0; i < _findableObjectsWords.size() && i < _wordsOnPanel.size(); ++i) {
         stage::Text* slot = _wordsOnPanel[i].Get();
         if (!slot) continue;
+        // Russian words have their own face.
+        if (const LanguagesController* languages = LanguagesController::Instance.Get()) slot->SetFont(languages->GetWordsFont());
         slot->SetText(_findableObjectsWords[i]);
         slot->SetColor(_availableColor);
         if (slot->GetText() + lockIconText == _wordAftertool && !_toolWordFounded) {

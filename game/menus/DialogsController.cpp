@@ -24,6 +24,7 @@
 #include "game/flow/ProgressManager.h"
 #include "game/menus/IDialogSounds.h"
 #include "game/analytics/EventsLogger.h"
+#include "game/localization/LanguagesController.h"
 #include "game/menus/IEpisodeTimer.h"
 #include "game/menus/IEpisodeWordsPanel.h"
 #include "game/menus/IMarketHeader.h"
@@ -347,6 +348,7 @@ void DialogsController::FillClueDialog(const std::string& foundedWord, int chapt
         stage::Resources::Load<ClueInfo>(ContentPaths::ClueInfo(*package, chapterNumber, foundedWord));
     const auto master = stage::Resources::Load<ClueInfo>(ContentPaths::ClueInfoMaster(*package, chapterNumber, foundedWord));
     if (stage::Text* description = clueDescriptionText.Get()) {
+        if (const LanguagesController* languages = LanguagesController::Instance.Get()) description->SetFont(languages->GetWordsFont());
         description->SetText(localized ? localized->GetClueDescription() : std::string());
     }
     if (stage::UiImage* image = clueImage.Get()) image->SetSprite(master ? master->GetClueSprite().Get() : nullptr);
