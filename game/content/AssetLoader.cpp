@@ -153,6 +153,7 @@ void AssetLoader::LoadFromServer(const std::string& path, const std::string& fol
     request.cachePath = CachePath(folderName, objectName);
 
     _localPath = request.cachePath;
+    _lastAddress = path;
     _isLoadedInBackground = background;
     if (!background) {
         _path = path;

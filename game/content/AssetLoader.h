@@ -81,6 +81,11 @@ public:
     // A server's error text as analytics takes it: letters, digits, "_" and white space, cut.
     static std::string CleanErrorText(std::string_view text);
 
+    // The server address of the latest request.
+    const std::string& GetLastRequestAddress() const { return _lastAddress; }
+    void SetDownloadTimeoutSeconds(float seconds) { _downloadTimeoutSeconds = seconds; }
+    void SetMinFreeMegabytes(float megabytes) { _minFreeMegabytes = megabytes; }
+
     // GETs sent to the content server (not the probe) since start.
     int GetDownloadsStarted() const { return _downloadsStarted; }
     // Requests of any kind that have ended, well or not (tests and benchmarks wait on it).
@@ -128,6 +133,7 @@ private:
     std::shared_ptr<stage::PackedFile> _localBundle;
     int _localBundleMount = 0;
     std::string _localPath;
+    std::string _lastAddress;
     bool _isLoadedInBackground = true;
     bool _isLoadedLocally = false;
     ErrorCode _errorCode = ErrorCode::NO_INTERNET_CONNECTION;
