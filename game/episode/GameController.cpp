@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiImage.h"
+#include "game/episode/BackgroundScaler.h"
 #include "game/episode/CameraMovement.h"
 #include "game/content/AssetLoader.h"
 #include "game/content/DownloadableContentController.h"
@@ -894,6 +895,7 @@ stage::Routine GameController::InitCurrentChapter() {
         ui.availableSpace = availableSpace.Get();
         regions->SetInterfaceObjects(std::move(ui));
     }
+    FitViewForGeneration(*chapterObject);
     const std::vector<stage::Object*> objects = chapter->SetChapterAndEpisodeNumber(chapterNumber, episodeNumber);
     generatedFindableObjectsSet.assign(objects.begin(), objects.end());
     _gameModel = chapter->GetGameModel();
@@ -901,6 +903,18 @@ stage::Routine GameController::InitCurrentChapter() {
         panel->SetWords(_gameModel->GetEpisodeWords(), generatedFindableObjectsSet);
     }
     wordAftertool = _gameModel->GetWordAfterTool();
+}
+
+void GameController::FitViewForGeneration(stage::Object& chapterObject) {
+    // The loading screen still holds the camera where the last scene left it, and the chapter's
+    // own fitting runs only at its start: placements are judged against the view the episode
+    // will show, with the interface laid out over it.
+    auto* scaler = chapterObject.GetComponent<BackgroundScaler>();
+    stage::Camera* camera = stage::Camera::Main();
+    if (!scaler || !camera) return;
+    camera->SetOrthographicSize(CameraMovement::MAX_SIZE);
+    scaler->SetScaleToEpisode();
+    stage::Canvas::UpdateAll();
 }
 
 stage::UiImage* GameController::GetBorder() const { return _border.Get(); }

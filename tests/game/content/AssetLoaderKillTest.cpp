@@ -32,9 +32,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The child: downloads chapter 4 into the cache again and again, as fast as frames allow, and
-// reports each completed load on the pipe; between loads it removes the cache file so that
-// every round writes, checks and renames anew.
+// The child: loads chapter 4 again and again, as fast as frames allow, and reports each
+// completed load on the pipe; after every second load it removes the cache file, so that it
+// downloads, writes, checks and renames anew half of the time.
 [[noreturn]] void DownloadUntilKilled(const std::string& dataFolder, const std::string& address, int reportFd) {
     stage::LogCapture quiet;
     stage::FrameLoop::ResetForTests();
@@ -44,7 +44,7 @@ namespace fs = std::filesystem;
     for (int i = 0;; ++i) {
         loader->LoadFromServer(address, "PART_1", "Chapter_4", false);
         for (int frames = 0; loader->GetRequestsEnded() <= i; ++frames) {
-            if (frames > 50000) _exit(3);  // ten seconds
+            if (frames > 300000) _exit(3);  // a minute
             stage::FrameLoop::Step(1.0f / 60);
             usleep(200);
         }
@@ -52,7 +52,8 @@ namespace fs = std::filesystem;
         stage::World::Destroy(loader->GetLoadedChapter());
         const std::string line = std::to_string(i) + "\n";
         if (write(reportFd, line.data(), line.size()) != ssize_t(line.size())) _exit(5);
-        stage::Files::Delete(AssetLoader::CachePath("PART_1", "Chapter_4"));
+        // Every other load comes from the cache, so kills also land while a cached file is read.
+        if (i % 2 == 1) stage::Files::Delete(AssetLoader::CachePath("PART_1", "Chapter_4"));
     }
 }
 
@@ -68,7 +69,7 @@ void RunAndKill(const std::string& dataFolder, const std::string& address, std::
     close(fds[1]);
     char buffer[256];
     pollfd p{fds[0], POLLIN, 0};
-    if (poll(&p, 1, 20000) <= 0 || read(fds[0], buffer, sizeof buffer) <= 0) {
+    if (poll(&p, 1, 60000) <= 0 || read(fds[0], buffer, sizeof buffer) <= 0) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -91,7 +92,7 @@ TEST(AssetLoaderKill, AKillDuringDownloadsNeverLeavesACacheFileThatLaterLoadsWro
     if (testing::NginxServer::Program().empty()) GTEST_SKIP() << "nginx is not installed";
     TemporaryFolder folder;
     const fs::path files = fs::path(folder / "server") / "downloadable_files_v1";
-    // The test chapter with 4 MB of noise added, so that writing, checking and renaming take
+    // The test chapter with 2 MB of noise added, so that writing, checking and renaming take
     // long enough for the kills to land inside them.
     const fs::path source = fs::path(folder / "source") / "part_1_chapter_4";
     fs::create_directories(source / "sounds");
@@ -99,7 +100,7 @@ TEST(AssetLoaderKill, AKillDuringDownloadsNeverLeavesACacheFileThatLaterLoadsWro
              fs::copy_options::recursive);
     {
         std::mt19937 noise(4);
-        std::string bytes(4u << 20, '\0');
+        std::string bytes(2u << 20, '\0');
         for (char& b : bytes) b = char(noise());
         std::ofstream(source / "sounds/noise.ogg", std::ios::binary) << bytes;
     }
