@@ -28,6 +28,8 @@
 #include "game/analytics/PlayersTrail.h"
 #include "game/episode/BackgroundScaler.h"
 #include "game/episode/CameraMovement.h"
+#include "game/content/AssetLoader.h"
+#include "game/content/DownloadableContentController.h"
 #include "game/episode/Chapter.h"
 #include "game/episode/ClickDetector.h"
 #include "game/episode/DraggableItem.h"
@@ -887,6 +889,17 @@ stage::Routine GameController::InitCurrentChapter() {
     // package's chapter template.
     stage::Object* chapterObject = nullptr;
     if (Chapter* present = stage::World::FindObjectOfType<Chapter>()) chapterObject = present->GetObject();
+    // Downloadable chapters come from the content loader, from its cache or the server.
+    const PackageInfo* package = PackagesController::Current();
+    DownloadableContentController* downloads = DownloadableContentController::Instance.Get();
+    if (!chapterObject && package && downloads &&
+        downloads->LoadChapter(package->GetPackageType(), chapterNumber, false)) {
+        co_await stage::Until([] { return !AssetLoader::sIsDownloading; });
+        const AssetLoader* loader = AssetLoader::Instance.Get();
+        chapterObject = loader ? loader->GetLoadedChapter() : nullptr;
+        if (chapterObject) chapterObject->SetActive(true);
+        path.clear();
+    }
     if (!chapterObject && !path.empty()) chapterObject = stage::Resources::Instantiate(path);
     if (!chapterObject) {
         // The loading screen stays up: there is nothing to play.
