@@ -28,6 +28,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Settings.h"
@@ -180,6 +181,7 @@ void BM_PausedFrame(benchmark::State& state) {
     for (auto _ : state) stage::FrameLoop::Step(FRAME);
     state.counters["drawables"] = stage::Graphics::LastFrameStats().drawables;
     state.counters["copies"] = stage::Graphics::LastFrameStats().copies;
+    state.counters["hidden"] = stage::Graphics::LastFrameStats().hidden;
     Shutdown();
 }
 
@@ -335,6 +337,27 @@ int ColdRun(std::chrono::steady_clock::time_point start) {
     return 1;
 }
 
+// Pictures of the playing and the paused frame with a fixed random seed, to compare drawing
+// paths pixel for pixel: DIR/playing.png and DIR/paused.png.
+int Shots(const std::string& folder) {
+    stage::LogCapture quiet;
+    stage::Random::Seed(7);
+    if (!BootEpisode()) return 1;
+    stage::Backend::RequestScreenshot(folder + "/playing.png");
+    stage::FrameLoop::Step(FRAME);
+    stage::Object* pause = stage::World::FindByPath("EpisodeCanvas/PauseButton", true);
+    const auto at = pause ? stage::SceneQuery::TapPoint(*pause) : std::nullopt;
+    if (!at) return 1;
+    stage::InputQueue::PushMouseDown(*at);
+    stage::FrameLoop::Step(FRAME);
+    stage::InputQueue::PushMouseUp(*at);
+    stage::FrameLoop::Advance(1.0, FRAME);
+    stage::Backend::RequestScreenshot(folder + "/paused.png");
+    stage::FrameLoop::Step(FRAME);
+    Shutdown();
+    return 0;
+}
+
 // Runs fresh processes of this program and returns the medians of their chapter loads and
 // start-to-ready times.
 std::pair<double, double> ColdRuns(int runs) {
@@ -383,6 +406,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     SDL_SetMemoryFunctions(CountedMalloc, CountedCalloc, CountedRealloc, std::free);
     if (argc > 1 && std::string(argv[1]) == "--cold-run") return ColdRun(start);
+    if (argc > 2 && std::string(argv[1]) == "--shots") return Shots(argv[2]);
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
