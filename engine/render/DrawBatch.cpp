@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
@@ -95,10 +96,48 @@ void DrawBatch::AddQuad(Texture* texture, const Vec2 corners[4], const Vec2 uvs[
     ++_quads;
 }
 
+bool DrawBatch::TryGlyphCopies(SDL_Texture* texture, const Vertex* v, int vertexCount, const int* indices, int indexCount) {
+    if (vertexCount % 4 != 0 || indexCount != vertexCount / 4 * 6) return false;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return false;
+    // Only quads in the usual corner order, upright, one colour each.
+    for (int q = 0; q < vertexCount; q += 4) {
+        const int* i = indices + q / 4 * 6;
+        if (i[0] != q || i[1] != q + 1 || i[2] != q + 2 || i[3] != q || i[4] != q + 2 || i[5] != q + 3) return false;
+        const Vertex& a = v[q];
+        const Vertex& b = v[q + 1];
+        const Vertex& c = v[q + 2];
+        const Vertex& d = v[q + 3];
+        if (a.y != b.y || c.y != d.y || a.x != d.x || b.x != c.x || !(b.x > a.x) || !(d.y > a.y)) return false;
+        if (a.v != b.v || c.v != d.v || a.u != d.u || b.u != c.u || !(b.u > a.u) || !(d.v > a.v)) return false;
+        if (std::memcmp(&a.r, &b.r, 4) != 0 || std::memcmp(&a.r, &c.r, 4) != 0 || std::memcmp(&a.r, &d.r, 4) != 0) return false;
+    }
+    for (int q = 0; q < vertexCount; q += 4) {
+        const Vertex& a = v[q];
+        const Vertex& c = v[q + 2];
+        Command copy;
+        copy.kind = Command::Kind::COPY;
+        copy.sdl = texture;
+        copy.src = {int(std::lround(a.u * float(tw))), int(std::lround(a.v * float(th))),
+                    int(std::lround((c.u - a.u) * float(tw))), int(std::lround((c.v - a.v) * float(th)))};
+        copy.dst = {a.x, a.y, c.x - a.x, c.y - a.y};
+        copy.r = a.r;
+        copy.g = a.g;
+        copy.b = a.b;
+        copy.a = a.a;
+        _commands.push_back(copy);
+        ++_copies;
+    }
+    return true;
+}
+
 void DrawBatch::AddGeometry(SDL_Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                             int indexCount) {
     if (!texture || vertexCount <= 0 || indexCount <= 0) return;
     _runOpen = false;
+    // Text glyphs are upright rectangles: on the software renderer a copy each is far cheaper
+    // than filling their triangles (edge pixels may differ by a step or two).
+    if (_preferCopies && TryGlyphCopies(texture, vertices, vertexCount, indices, indexCount)) return;
     Command c;
     c.kind = Command::Kind::GEOMETRY;
     c.sdl = texture;
@@ -274,14 +313,11 @@ void DrawBatch::Send(const Command& c, bool& clipped) {
             SDL_Rect whole{};
             const bool upright = c.angle == 0 && c.flip == SDL_FLIP_NONE;
             const int w = int(c.dst.w), h = int(c.dst.h);
-            // On the software renderer a scaled copy is redrawn pixel by pixel every frame, and one
-            // crossing the screen's edge is first scaled into a temporary picture. A copy made at
-            // the screen size once (again only when the size changes) makes it a plain copy, which
-            // the renderer clips without any temporary. Small pictures wholly on screen are cheap
-            // enough scaled directly.
-            if (_software && upright && c.texture && (c.src.w != w || c.src.h != h) &&
-                (c.texture->IsOpaque() || c.dst.x < 0 || c.dst.y < 0 || c.dst.x + c.dst.w > _width ||
-                 c.dst.y + c.dst.h > _height)) {
+            // On the software renderer a scaled copy is resampled pixel by pixel every frame, and
+            // one crossing the screen's edge is first scaled into a temporary picture. A copy made
+            // at the screen size once (again only when the size changes) makes it a plain copy,
+            // which the renderer clips without any temporary.
+            if (_software && upright && c.texture && (c.src.w != w || c.src.h != h)) {
                 if (SDL_Texture* scaled = c.texture->ScaledCopy(c.src.x, c.src.y, c.src.w, c.src.h, w, h)) {
                     sdl = scaled;
                     whole = {0, 0, w, h};

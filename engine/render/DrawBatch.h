@@ -94,6 +94,8 @@ private:
     // false when it must go through the vertex array.
     bool TryCopy(Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color tint);
     void Send(const Command& c, bool& clipped);
+    // Adds the vertex array as one copy per quad when every quad is an upright rectangle.
+    bool TryGlyphCopies(SDL_Texture* texture, const Vertex* v, int vertexCount, const int* indices, int indexCount);
     // Draws an opaque full-screen copy with a veil already blended into it; false when it cannot.
     bool SendVeiled(const Command& c, uint32_t veil);
 

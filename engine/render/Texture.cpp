@@ -115,18 +115,15 @@ SDL_Texture* Texture::ScaledCopy(int x, int y, int w, int h, int toWidth, int to
             return s.texture;
         }
     }
-    // Copies not asked for in the last frame belong to an old zoom; at most the newest two stay.
-    constexpr size_t KEEP = 2;
+    // Copies not asked for in the last frame belong to an old zoom or a picture no longer shown.
     std::erase_if(_scaled, [&](const Scaled& s) {
         if (s.used + 1 >= frame) return false;
         SDL_DestroyTexture(s.texture);
         return true;
     });
-    if (_scaled.size() >= KEEP) {
-        auto oldest = std::min_element(_scaled.begin(), _scaled.end(), [](const Scaled& a, const Scaled& b) { return a.used < b.used; });
-        SDL_DestroyTexture(oldest->texture);
-        _scaled.erase(oldest);
-    }
+    // A page with very many pictures on screen at once scales the rest as it draws them.
+    constexpr size_t MAX_COPIES = 256;
+    if (_scaled.size() >= MAX_COPIES) return nullptr;
     Uint32 format = 0;
     if (SDL_QueryTexture(base, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
     SDL_Texture* scaled = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, toWidth, toHeight);

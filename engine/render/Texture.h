@@ -43,7 +43,8 @@ public:
     static bool AllOpaque(const Image& image);
 
     // The part (x, y, w, h) of the uploaded picture scaled to w x h screen pixels, made on first
-    // use and kept while it goes on being asked for (a background at the camera's zoom), with a
+    // use and kept while it goes on being asked for every frame (a background at the camera's
+    // zoom, a picture in the room), with a
     // veil of colour `veil` (RGBA bytes, 0 for none) blended over it as a fill would be. Null
     // when it cannot be made; the caller then scales at draw time.
     SDL_Texture* ScaledCopy(int x, int y, int w, int h, int toWidth, int toHeight, uint32_t veil = 0);
