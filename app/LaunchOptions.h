@@ -22,6 +22,7 @@ struct LaunchOptions {
     std::string screenshot;        // saved after the last of `frames`
     std::string automation;        // a script file, or "-" for standard input
     int automationPort = -1;       // -1: no server
+    std::string automationToken;   // empty: a fresh one, printed on standard output
     std::string contentServer;     // replaces the "contentBaseAddress" setting
     std::string scene;             // empty: the game's first scene
     bool help = false;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "engine/platform/ScreenSleep.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Graphics.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameVersion.h"
 #include "game/flow/GamePreferences.h"
@@ -141,6 +143,13 @@ bool Launcher::Start() {
     output.width = _options.width;
     output.height = _options.height;
     output.title = TITLE;
+    if (!_options.screenshot.empty()) {
+        if (const std::string problem = stage::Graphics::ScreenshotTargetProblem(_options.screenshot);
+            !problem.empty()) {
+            stage::Log::Write("APP", "screenshot refused: " + problem);
+            return false;
+        }
+    }
     if (!stage::Backend::Start(output)) return false;
     stage::AppLifecycle::Install();
     stage::ScreenSleep::Apply();
@@ -180,9 +189,17 @@ bool Launcher::StartAutomation() {
         _channel = stage::AutomationStream::Open(_options.automation);
         if (!_channel) return false;
     } else {
-        auto server = std::make_unique<stage::AutomationServer>();
+        // The token goes to whoever started the game, never into the log or its file.
+        const bool fresh = _options.automationToken.empty();
+        const std::string token = fresh ? stage::AutomationServer::NewToken() : _options.automationToken;
+        auto server = std::make_unique<stage::AutomationServer>(token);
         if (!server->Listen(_options.automationPort)) return false;
-        stage::Log::Write("AUTOMATION", "listening on 127.0.0.1:" + std::to_string(server->Port()));
+        stage::Log::Write("AUTOMATION", "listening on 127.0.0.1:" + std::to_string(server->Port()) +
+                                            (fresh ? " (token on standard output)" : ""));
+        if (fresh) {
+            std::printf("automation port %d token %s\n", server->Port(), token.c_str());
+            std::fflush(stdout);
+        }
         _channel = std::move(server);
     }
     stage::AutomationDriver::Options driver;

@@ -1,5 +1,7 @@
 #include "engine/automation/AutomationDriver.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "engine/backend/Backend.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/render/Graphics.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -354,12 +357,19 @@ Json Screenshot(const Json& c, const Context& ctx) {
     const std::string file = String(c, "file");
     if (file.empty()) throw CommandError{"\"file\" must not be empty"};
     if (!Backend::IsRunning()) throw CommandError{"no output to take a picture of"};
-    // An older picture at the path must not pass for this one.
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
+    if (const std::string problem = Graphics::ScreenshotTargetProblem(file); !problem.empty()) {
+        throw CommandError{"screenshot refused: " + problem};
+    }
+    // The picture arrives by a rename, so a new one has a new file number: an older picture at
+    // the path must not pass for this one.
+    struct stat before {};
+    const bool existed = ::lstat(file.c_str(), &before) == 0;
     Backend::RequestScreenshot(file);
     ctx.Step();
-    if (!std::filesystem::is_regular_file(file, ignored)) throw CommandError{"screenshot not written: " + file + " (see the log)"};
+    struct stat after {};
+    if (::lstat(file.c_str(), &after) != 0 || !S_ISREG(after.st_mode) || (existed && after.st_ino == before.st_ino)) {
+        throw CommandError{"screenshot not written: " + file + " (see the log)"};
+    }
     Json answer = Ok();
     answer["file"] = file;
     return answer;

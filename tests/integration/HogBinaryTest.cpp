@@ -67,3 +67,34 @@ TEST_F(HogRun, BadOptionsStopBeforeStartingWithAMessage) {
         EXPECT_NE(Read("log.txt").find(c.message), std::string::npos) << c.options << ": " << Read("log.txt");
     }
 }
+
+TEST_F(HogRun, AScreenshotReplacesOnlyAnEarlierPicture) {
+    fs::create_directories(folder / "pictures");
+    fs::create_directories(folder / "empty-folder");
+    std::ofstream(folder / "notes.txt") << "not a picture";
+    const std::string script = "{\"cmd\":\"screenshot\",\"file\":\"shot.png\"}\n"
+                               "{\"cmd\":\"screenshot\",\"file\":\"shot.png\"}\n"
+                               "{\"cmd\":\"screenshot\",\"file\":\"empty-folder\"}\n"
+                               "{\"cmd\":\"screenshot\",\"file\":\"notes.txt\"}\n"
+                               "{\"cmd\":\"screenshot\",\"file\":\"pictures/\"}\n";
+    EXPECT_EQ(Run("--automation - --window 64x36", script), 0) << Read("log.txt");
+    const std::vector<json> a = Answers();
+    ASSERT_EQ(a.size(), 5u) << Read("answers.txt") << Read("log.txt");
+    EXPECT_EQ(a[0].value("ok", false), true) << a[0].dump();
+    EXPECT_EQ(a[1].value("ok", false), true) << a[1].dump();  // an earlier picture is replaced
+    for (size_t i = 2; i < 5; ++i) {
+        EXPECT_EQ(a[i].value("ok", true), false) << a[i].dump();
+        EXPECT_NE(a[i].value("error", "").find("refused"), std::string::npos) << a[i].dump();
+    }
+    EXPECT_TRUE(fs::is_directory(folder / "empty-folder"));
+    EXPECT_EQ(Read("notes.txt"), "not a picture");
+    EXPECT_TRUE(fs::is_empty(folder / "pictures"));
+    // No temporary file is left beside the picture.
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) files += entry.path().filename().string().starts_with("shot");
+    EXPECT_EQ(files, 1);
+
+    // The launcher's own screenshot option is refused before the game starts.
+    EXPECT_EQ(Run("--frames 1 --screenshot notes.txt"), 1);
+    EXPECT_EQ(Read("notes.txt"), "not a picture");
+}

@@ -62,6 +62,9 @@ TEST(LaunchOptions, RefusesBadValuesAndCombinationsWithAReason) {
         {{"--automation", "-", "--automation-port", "4000"}, "do not go together"},
         {{"--screenshot", "a.png"}, "--screenshot needs --frames"},
         {{"--frames", "5", "--automation", "-"}, "--frames does not go with automation"},
+        {{"--automation-token", "0123456789abcdef"}, "--automation-token needs --automation-port"},
+        {{"--automation-port", "0", "--automation-token", "short"}, "--automation-token: at least 16"},
+        {{"--automation-port", "0", "--automation-token", "0123456789 abcdef"}, "--automation-token: at least 16"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -316,14 +316,16 @@ TEST_F(AutomationDriverTest, PrefsReadEveryStoredTypeByRawOrGlobalKey) {
 
 TEST_F(AutomationDriverTest, ScreenshotWritesAPictureOfTheNextFrame) {
     const std::string file = folder / "shot.png";
-    // A stale file of the same name must not count.
-    std::ofstream(file) << "old";
+    // An earlier picture of the same name is replaced, and must not count as the new one.
+    const std::string stale = "\x89PNG\r\n\x1a\nold";
+    std::ofstream(file, std::ios::binary) << stale;
     const json answer = AskOk(R"({"cmd":"screenshot","file":")" + file + R"("})");
     EXPECT_EQ(answer.at("file"), file);
     std::ifstream in(file, std::ios::binary);
     char magic[8] = {};
     in.read(magic, 8);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    EXPECT_GT(std::filesystem::file_size(file), stale.size());
     EXPECT_EQ(Time::FrameCount(), 1u);
 
     const json bad = Ask(R"({"cmd":"screenshot","file":")" + folder.Path() + R"(/no/such/folder/shot.png"})");
