@@ -38,7 +38,7 @@ const char* LaunchOptions::Usage() {
            "  --data-dir DIR          where saves, downloads and the log go\n"
            "  --settings FILE         build settings (default: <assets>/settings.json)\n"
            "  --seed N                seed of the game's random numbers\n"
-           "  --frame-time S          fixed frame time in seconds (headless default 1/60)\n"
+           "  --frame-time S          fixed frame time, 0.001 to 1 seconds (headless default 1/60)\n"
            "  --window WxH            window (or headless picture) size in pixels\n"
            "  --frames N              run N frames, then quit\n"
            "  --screenshot FILE       with --frames: save the last frame as a PNG\n"
@@ -98,7 +98,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             const auto v = value();
             if (!v) return std::nullopt;
             const auto s = Seconds(*v);
-            if (!s || *s <= 0 || *s > 1) return bad(*v, "seconds above 0 and at most 1");
+            // Below a millisecond a scripted wait would step millions of frames.
+            if (!s || *s < MIN_FRAME_SECONDS || *s > MAX_FRAME_SECONDS) return bad(*v, "seconds from 0.001 to 1");
             out.frameSeconds = *s;
         } else if (arg == "--frames") {
             const auto v = value();

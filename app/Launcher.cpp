@@ -25,6 +25,7 @@
 #include "engine/platform/Runtime.h"
 #include "engine/platform/ScreenSleep.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/SceneManager.h"
@@ -138,6 +139,8 @@ bool Launcher::Start() {
     stage::SceneManager::SetScenesFolder(fs::path(_assets) / "scenes");
     if (_options.seed) stage::Random::Seed(*_options.seed);
 
+    // Before the output starts, so SDL leaves the signals to us.
+    stage::StopSignals::Install();
     stage::BackendOptions output;
     output.kind = _options.headless ? stage::BackendOptions::Kind::HEADLESS : stage::BackendOptions::Kind::WINDOW;
     output.width = _options.width;
@@ -214,7 +217,9 @@ void Launcher::Loop() {
     const float step = _options.frameSeconds.value_or(DEFAULT_FRAME_SECONDS);
     Uint64 last = SDL_GetPerformanceCounter();
     long frame = 0;
-    auto quitting = [&] { return stage::Backend::QuitRequested() || (_driver && _driver->QuitRequested()); };
+    auto quitting = [&] {
+        return stage::Backend::QuitRequested() || (_driver && _driver->QuitRequested()) || stage::StopSignals::Received();
+    };
     while (!quitting()) {
         if (_driver) {
             if (_options.headless) {
@@ -248,6 +253,9 @@ void Launcher::Loop() {
 void Launcher::Shutdown() {
     if (!_started) return;
     _started = false;
+    if (stage::StopSignals::Received()) {
+        stage::Log::Write("APP", "signal " + std::to_string(stage::StopSignals::Signal()) + " received; quitting");
+    }
     stage::AppLifecycle::Quit();
     stage::World::Clear();
     TermsOfUse::SetConsentPrompt(nullptr);
@@ -259,6 +267,7 @@ void Launcher::Shutdown() {
     stage::AudioMixer::CloseDevice();
     stage::Backend::Stop();
     stage::Runtime::Stop();
+    stage::StopSignals::Uninstall();
     SDL_Quit();
 }
 

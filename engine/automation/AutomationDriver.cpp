@@ -25,6 +25,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace stage {
@@ -156,7 +157,11 @@ struct Context {
     bool& quit;
     std::function<std::vector<std::string>(size_t)> logTail;
 
-    void Step() const { FrameLoop::Step(options.frameSeconds); }
+    // A stop signal ends the command between two frames, so the game can quit at once.
+    void Step() const {
+        if (StopSignals::Received()) throw CommandError{"stopped: the game is quitting"};
+        FrameLoop::Step(options.frameSeconds);
+    }
     std::function<void()> Stepper() const {
         return [this] { Step(); };
     }
@@ -167,7 +172,12 @@ struct Context {
         if (seconds > options.maxCommandSeconds) {
             throw CommandError{Quoted(key) + " is beyond the limit of " + std::to_string(options.maxCommandSeconds) + " s"};
         }
-        return int(std::ceil(seconds / double(options.frameSeconds) - 1e-6));
+        const double frames = std::ceil(seconds / double(options.frameSeconds) - 1e-6);
+        if (frames > double(options.maxCommandFrames)) {
+            throw CommandError{Quoted(key) + " needs more than " + std::to_string(options.maxCommandFrames) +
+                               " frames at this frame time"};
+        }
+        return int(frames);
     }
 };
 
@@ -228,7 +238,9 @@ Json Pinch(const Json& c, const Context& ctx) {
 Json Step(const Json& c, const Context& ctx) {
     const double frames = Number(c, "frames", 1.0);
     if (frames < 0 || frames != std::floor(frames)) throw CommandError{"\"frames\" must be a whole number, 0 or more"};
-    if (frames * ctx.options.frameSeconds > ctx.options.maxCommandSeconds) throw CommandError{"\"frames\" is beyond the limit"};
+    if (frames * ctx.options.frameSeconds > ctx.options.maxCommandSeconds || frames > ctx.options.maxCommandFrames) {
+        throw CommandError{"\"frames\" is beyond the limit"};
+    }
     for (int i = 0; i < int(frames); ++i) ctx.Step();
     Json answer = Ok();
     answer["frames"] = int(frames);

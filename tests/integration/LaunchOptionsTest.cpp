@@ -53,6 +53,8 @@ TEST(LaunchOptions, RefusesBadValuesAndCombinationsWithAReason) {
         {{"--frame-time", "0"}, "--frame-time: seconds"},
         {{"--frame-time", "nan"}, "--frame-time: seconds"},
         {{"--frame-time", "2"}, "--frame-time: seconds"},
+        {{"--frame-time", "0.0009"}, "--frame-time: seconds from 0.001 to 1"},
+        {{"--frame-time", "1e-9"}, "--frame-time: seconds from 0.001 to 1"},
         {{"--window", "800"}, "--window: WIDTHxHEIGHT"},
         {{"--window", "0x100"}, "--window: WIDTHxHEIGHT"},
         {{"--window", "800x450x2"}, "--window: WIDTHxHEIGHT"},

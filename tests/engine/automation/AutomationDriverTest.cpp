@@ -365,3 +365,27 @@ TEST_F(AutomationDriverTest, QuitIsAnsweredAndRemembered) {
     AskOk(R"({"cmd":"quit"})");
     EXPECT_TRUE(driver->QuitRequested());
 }
+
+class AutomationFrameBounds : public stage::testing::EngineFixture {};
+
+TEST_F(AutomationFrameBounds, ATinyFrameTimeCannotMakeOneCommandStepMillionsOfFrames) {
+    AutomationDriver::Options options;
+    options.echoLog = false;
+    options.frameSeconds = 0.001f;
+    AutomationDriver driver(options);
+    struct Case {
+        const char* line;
+        bool ok;
+    };
+    const Case cases[] = {
+        {R"({"cmd":"wait","seconds":100})", true},     // 100000 frames: the most one command steps
+        {R"({"cmd":"wait","seconds":100.01})", false},
+        {R"({"cmd":"until","scene":"Nowhere","timeout":3000})", false},
+        {R"({"cmd":"step","frames":100001})", false},
+        {R"({"cmd":"tap","screen":[1,1],"seconds":1000})", false},
+    };
+    for (const Case& c : cases) {
+        const json answer = json::parse(driver.Execute(c.line));
+        EXPECT_EQ(answer.at("ok"), c.ok) << c.line << " -> " << answer.dump();
+    }
+}
