@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ConsentPopupPrompt.h"
+#include "app/StartErrorScreen.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/automation/AutomationDriver.h"
@@ -22,6 +23,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/ScreenSleep.h"
 #include "engine/platform/Settings.h"
@@ -92,6 +94,7 @@ int Launcher::Run() {
     Loop();
     const std::string screenshot = _options.screenshot;
     Shutdown();
+    if (_startFailed) return 1;
     if (!screenshot.empty()) {
         std::error_code ec;
         if (!fs::is_regular_file(screenshot, ec)) {
@@ -180,9 +183,14 @@ bool Launcher::LoadFirstScene() {
         stage::Log::Write("APP", exists ? "the scene " + name + " cannot be loaded (see CONTENT)" : "no scene " + name);
         return false;
     }
-    stage::Log::Write("APP", exists ? "the first scene " + name + " cannot be loaded; starting with an empty world"
-                                    : "no first scene " + name + " yet; starting with an empty world");
-    stage::World::ReplaceSceneNow("", {});
+    // Nothing to play: a headless run ends with the reason; a window tells the player until they
+    // close it, and the run still ends as failed.
+    stage::Log::Write("APP", (exists ? "the first scene " + name + " cannot be loaded (see CONTENT)"
+                                     : "no first scene " + name) +
+                                 "; the game cannot start");
+    if (_options.headless) return false;
+    StartErrorScreen::Show(stage::Platform::SystemLanguage());
+    _startFailed = true;
     return true;
 }
 

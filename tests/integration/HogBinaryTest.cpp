@@ -164,3 +164,28 @@ TEST_F(HogRun, AStopSignalQuitsCleanlyInEveryMode) {
         EXPECT_NE(Read("log.txt").find("received; quitting"), std::string::npos) << Read("log.txt");
     }
 }
+
+TEST_F(HogRun, ABrokenFirstSceneEndsAHeadlessRunWithAMessage) {
+    struct Case {
+        const char* name;
+        const char* scene;  // nullptr: no first scene at all
+    };
+    const Case cases[] = {
+        {"truncated", "{\"roots\": [{\"name\": \"Consent\""},
+        {"unknown component", "{\"roots\": [{\"name\": \"A\", \"components\": [{\"type\": \"NoSuchThing\"}]}]}"},
+        {"missing", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path assets = folder / "assets";
+        fs::remove_all(assets);
+        fs::create_directories(assets / "scenes");
+        fs::create_directories(assets / "resources");
+        fs::copy_file(fs::path(HOG_SOURCE_DIR) / "assets/settings.json", assets / "settings.json");
+        if (c.scene) std::ofstream(assets / "scenes/Consent.scene.json") << c.scene;
+        EXPECT_EQ(Run("--assets assets --frames 5"), 1) << Read("log.txt");
+        EXPECT_NE(Read("log.txt").find("the game cannot start"), std::string::npos) << Read("log.txt");
+        EXPECT_EQ(Run("--assets assets --automation -", "{\"cmd\":\"scene\"}\n"), 1) << Read("log.txt");
+        EXPECT_TRUE(Answers().empty()) << Read("answers.txt");
+    }
+}
