@@ -123,6 +123,8 @@ void CurrenciesController::AddEnergy(int count, bool canOverload, bool needToUpd
 
 bool CurrenciesController::UseEnergy(int count) {
     if (count < 0 || energyCount < count) return false;
+    // The spent energy and the countdown it starts are stored together.
+    stage::PreferenceStore::Batch batch(GamePreferences::Store());
     energyCount -= count;
     StoreEnergy();
     if (energyCount < maxEnergyCount) {
@@ -186,9 +188,10 @@ void CurrenciesController::UpdatePanelInfo() {
 }
 
 void CurrenciesController::SaveTime() {
-    GamePreferences::Set(PrefKeys::LOCAL_TIME, stage::DateTime::Now().ToBinaryString());
     if (EnergyAutoRecharge* recharge = EnergyAutoRecharge::Instance.Get()) {
-        GamePreferences::Set(PrefKeys::REMAINING_TIME, recharge->GetRemainingTime());
+        recharge->SaveLeaveTime();
+    } else {
+        GamePreferences::Set(PrefKeys::LOCAL_TIME, stage::DateTime::Now().ToBinaryString());
     }
 }
 
