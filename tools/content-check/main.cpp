@@ -1,6 +1,7 @@
 // Checks every scene, template and data asset under an assets folder through the type
 // registry, and the content rules (every localized asset in all ten languages, every character
-// in the fonts, every referenced asset present): prints each problem as
+// in the fonts, every referenced asset present, every conversation line for line in every language
+// with known speakers): prints each problem as
 // "file: /json/pointer: reason" and exits 1 when there is any. Extra roots are searched after
 // assets/resources, as the game searches the pipeline's generated resources.
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "engine/assets/ContentCheck.h"
 #include "engine/core/Log.h"
+#include "game/story/ConversationRules.h"
 
 int main(int argc, char** argv) {
     if (argc < 2 || std::string(argv[1]) == "--help") {
@@ -20,7 +22,9 @@ int main(int argc, char** argv) {
 
     // Nested loads log their own diagnostics; the report below already holds every problem.
     stage::Log::SetSink([](std::string_view, std::string_view) {});
-    const stage::ContentCheck::Result result = stage::ContentCheck::Run(argv[1], extraRoots);
+    stage::ContentCheck::Result result = stage::ContentCheck::Run(argv[1], extraRoots);
+    // The story's rules: conversations line for line in every language, known speakers.
+    hog::ConversationRules::Check(argv[1], result.report);
     stage::Log::SetSink(nullptr);
 
     for (const stage::ContentError& e : result.report.Errors()) std::printf("error: %s\n", e.ToString().c_str());
