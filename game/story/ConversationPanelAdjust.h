@@ -11,13 +11,19 @@ class Schema;
 
 namespace hog {
 
-// Keeps a conversation panel at its authored size whatever screen it is shown on.
+// Keeps a conversation panel at its authored size, shrunk only where the screen is too narrow
+// for it (4:3), so its portraits and lines always stay on screen.
 class ConversationPanelAdjust : public stage::Component {
 public:
     static void Describe(stage::Schema<ConversationPanelAdjust>& s);
 
     static constexpr float REFERENCE_WIDTH = 1920;
     static constexpr float WIDTH_SHARE = 0.87626f;
+    // Room left at the screen's sides on a narrow screen.
+    static constexpr float SIDE_MARGIN_SHARE = 0.98f;
+
+    // Scale 1, or less when the camera's view is narrower than the panel.
+    void Fit();
 
 protected:
     void Start() override;

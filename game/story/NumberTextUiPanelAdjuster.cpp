@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/story/ConversationPanelAdjust.h"
 #include "game/story/DialogSystemController.h"
 #include "game/story/GraphicConversation.h"
 
@@ -36,6 +37,8 @@ stage::Routine NumberTextUiPanelAdjuster::PlaceAtStart() {
 bool NumberTextUiPanelAdjuster::IsSliding() const { return _slide && stage::RoutineScheduler::IsRunning(_slide); }
 
 void NumberTextUiPanelAdjuster::ComputePoints() {
+    // The panel's size for this screen first: the points follow from its height.
+    if (auto* adjust = GetObject()->GetComponent<ConversationPanelAdjust>()) adjust->Fit();
     const stage::Camera* camera = stage::Camera::Main();
     const stage::Vec3 p = GetTransform().GetPosition();
     float h = 0;

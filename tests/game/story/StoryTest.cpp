@@ -331,3 +331,26 @@ TEST_F(StoryTest, TimeOnALineNamesItsAttentionEvent) {
 
 }  // namespace
 }  // namespace hog
+
+namespace hog {
+namespace {
+
+TEST_F(StoryTest, TheBackdropCoversTheViewAndThePanelSitsOnTheBottomEdge) {
+    auto c = ThreePeople({"nora"}, {"Hello."});
+    c->SetBackgroundFlags(true, true);
+    system->SetGraphicConversation(panel, c, c);
+    StepFrames(40, FRAME);
+    stage::Object* backdrop = stage::World::FindByPath("ConversationPanel/Backdrop");
+    ASSERT_TRUE(backdrop && backdrop->IsActiveInHierarchy());
+    const stage::Bounds b = backdrop->GetComponent<stage::SpriteRenderer>()->GetBounds();
+    // The 16:9 view of half-height 5 around the camera.
+    EXPECT_LE(b.Min().x, -8.9f);
+    EXPECT_GE(b.Max().x, 8.9f);
+    EXPECT_LE(b.Min().y, -5.0f);
+    EXPECT_GE(b.Max().y, 5.0f);
+    const stage::Bounds p = panel->GetObject()->GetComponent<stage::SpriteRenderer>()->GetBounds();
+    EXPECT_NEAR(p.Min().y, -5.0f, 0.01f);
+}
+
+}  // namespace
+}  // namespace hog
