@@ -20,7 +20,7 @@
 #include "game/episode/EpisodeEndActions.h"
 #include "game/flow/ContentPaths.h"
 #include "game/flow/GamePreferences.h"
-#include "game/flow/IMenuConversations.h"
+#include "game/flow/IConversations.h"
 #include "game/flow/LevelLoaderManager.h"
 #include "game/flow/PackageInfo.h"
 #include "game/flow/PackagesController.h"
@@ -29,7 +29,7 @@
 #include "game/menus/CaseItemState.h"
 #include "game/menus/ChapterItemState.h"
 #include "game/menus/DialogsController.h"
-#include "game/menus/IMenuSounds.h"
+#include "game/sound/SFXForPackagesScreen.h"
 #include "game/menus/PackagesLabels.h"
 #include "game/menus/PackagesScreenChaptersGenerator.h"
 #include "game/menus/PackagesTexts.h"
@@ -39,7 +39,7 @@ namespace hog {
 
 namespace {
 
-IMenuSounds* Sounds() { return stage::World::FindObjectOfType<IMenuSounds>(); }
+SFXForPackagesScreen* Sounds() { return SFXForPackagesScreen::Instance.Get(); }
 
 std::string TutorialPath(const std::string& language, const std::string& name) {
     return ContentPaths::LanguageFolder(language) + PackagesScreen::TUTORIALS_FOLDER + name;
@@ -186,7 +186,7 @@ stage::Routine PackagesScreen::EnergyProgress(int amountOfEnergy) {
             icon->SetAnimation(0, "energy_recharge", false);
             icon->AddAnimation(0, "energy_idle", true);
         }
-        if (IMenuSounds* sounds = Sounds()) sounds->PlayEnergyRefillSound();
+        if (SFXForPackagesScreen* sounds = Sounds()) sounds->PlayRefillingEnergySound();
     }
     const CurrenciesController* wallet = CurrenciesController::Instance.Get();
     if (!wallet) co_return;
@@ -281,7 +281,7 @@ void PackagesScreen::StartPlayAnimation(const PackageInfo* packageInfo, int chap
 
 stage::Routine PackagesScreen::SparkFlight(std::shared_ptr<const PackageInfo> package, int chapterNumber,
                                            stage::Ref<stage::Object> playButton) {
-    if (IMenuSounds* sounds = Sounds()) sounds->PlayButtonSound();
+    if (SFXForPackagesScreen* sounds = Sounds()) sounds->PlayButtonSound();
     stage::Vec3 target{1, 1, 1};
     if (chapterNumber != -1 && playButton) target = playButton->GetTransform().GetPosition();
     const stage::Ref<stage::Object> trail = Trail;
@@ -436,11 +436,9 @@ void PackagesScreen::LoadConversations() {
         EnableAllButtonsClicks(false);
     }
 
-    const std::string english = ContentPaths::MenuConversation(*package, chapter, episode, ContentPaths::MASTER_LANGUAGE);
-    const std::string localized = ContentPaths::MenuConversation(*package, chapter, episode);
-    IMenuConversations* conversations = stage::World::FindObjectOfType<IMenuConversations>();
+    IConversations* conversations = stage::World::FindObjectOfType<IConversations>();
     if (!conversations) {
-        stage::Log::Write("MENU", "no conversation system; the menu conversation " + english + " is skipped");
+        stage::Log::Write("MENU", "no conversation system; the menu conversation is skipped");
         return;
     }
     const stage::Ref<PackagesScreen> self(this);
@@ -462,7 +460,7 @@ void PackagesScreen::LoadConversations() {
     const bool marketWasShown = market && market->IsActiveSelf();
     if (book) book->SetActive(false);
     if (market) market->SetActive(false);
-    if (!conversations->ShowMenuConversation(english, localized, graphicConversation.Get(), completed)) {
+    if (!conversations->ShowMenuConversation(*package, chapter, episode, graphicConversation.Get(), completed)) {
         if (book) book->SetActive(bookWasShown);
         if (market) market->SetActive(marketWasShown);
         return;
