@@ -194,6 +194,15 @@ TEST_F(PackagesScreenTest, TheRefillTutorialRunsOnlyTheFirstTimeEnergyIsShort) {
     EXPECT_FALSE(Shown("PackagesCanvas/BlackBg"));
     EXPECT_EQ(Wallet().GetEnergyCount(), 9 + Wallet().GetMaxEnergyCount());
     EXPECT_EQ(GamePreferences::Get(PrefKeys::REFILL_TUTORIAL_SHOWS), 1);
+    // The refill lights the energy panel while its bar fills, then the glow goes.
+    EXPECT_TRUE(Shown("PackagesCanvas/EnergyPanel/Glow"));
+    Advance(0.3f);
+    const float filling = Find("PackagesCanvas/EnergyPanel/Bar/Fill")->GetComponent<stage::UiImage>()->GetFillAmount();
+    EXPECT_GT(filling, 9.f / 60);
+    EXPECT_LT(filling, 1);
+    Advance(1.0f);
+    EXPECT_FALSE(Shown("PackagesCanvas/EnergyPanel/Glow"));
+    EXPECT_EQ(TextAt("PackagesCanvas/EnergyPanel/Count"), std::to_string(9 + Wallet().GetMaxEnergyCount()) + "/60");
 
     // The next shortage goes to the market, with no tutorial and nothing spent.
     LeaveEnergy(5);
@@ -224,6 +233,8 @@ TEST_F(PackagesScreenTest, TheReturnPlaysProgressThenClueThenTheUnlock) {
     const double t0 = stage::Time::TimeSinceStart();
     bool lockedAtFirst = CardShown(1, "Locked");
     for (int frame = 0; frame < 5 * 60; ++frame) {
+        // A picture of the lock opening over the blurred room, kept for a look.
+        if (frame == 100) stage::Backend::RequestScreenshot(Shot("packages_unlock_en_16x9"));
         stage::FrameLoop::Step(FRAME);
         const double t = stage::Time::TimeSinceStart() - t0;
         const float fill = Fill(0);

@@ -8,6 +8,7 @@
 #include "game/flow/ContentPaths.h"
 #include "game/flow/GamePreferences.h"
 #include "game/flow/PrefKeys.h"
+#include "game/localization/LanguagesController.h"
 #include "game/menus/PackagesTexts.h"
 #include "game/tutorials/TutorialDialogInfo.h"
 #include "tests/game/packages/PackagesSceneFixture.h"
@@ -107,7 +108,7 @@ TEST_F(PackagesTextsTest, ALanguageChangeRenamesTheCardsAndTheMenu) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         GamePreferences::Set(PrefKeys::LANGUAGE, std::string(c.stored));
-        PackagesScreen::Instance->LanguageChanged();
+        LanguagesController::NotifyLanguageChanged();
         stage::FrameLoop::Step(FRAME);
         const auto info = stage::Resources::Load<ChapterInfo>(ContentPaths::ChapterInfo(*part1Package, 1, c.code));
         ASSERT_NE(info, nullptr);
