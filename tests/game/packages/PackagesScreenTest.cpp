@@ -149,6 +149,9 @@ TEST_F(PackagesScreenTest, PlayCostsTenEnergyAndIsRefusedBelowIt) {
             Advance(1.4f);
             EXPECT_TRUE(Shown("PackagesCanvas/EnergySpent"));
             EXPECT_EQ(TextAt("PackagesCanvas/EnergySpent"), "-10");
+            // The spent energy starts the countdown to the next point.
+            EXPECT_EQ(TextAt("PackagesCanvas/EnergyPanel/Timer").substr(0, 3), "01:");
+            EXPECT_EQ(TextAt("PackagesCanvas/EnergyPanel/Count"), std::to_string(c.energy - 10) + "/60");
             // A second press while the spark flies starts nothing more.
             TapObject(Card(1, "Available/PlayButton"));
             EXPECT_EQ(Wallet().GetEnergyCount(), c.energy - 10);
@@ -444,6 +447,66 @@ TEST(ChapterListSnap, TheCentredCardFollowsThePackageAndThePendingUnlock) {
         SCOPED_TRACE(std::to_string(int(c.type)) + " reached " + std::to_string(c.reached) + " asked " +
                      std::to_string(c.childNum));
         EXPECT_EQ(SizingByCenter::SnapTarget(c.type, c.total, c.reached, c.childNum, c.pending).child, c.child);
+    }
+}
+
+}  // namespace
+}  // namespace hog
+
+namespace hog {
+namespace {
+
+class ChapterListTest : public testing::PackagesSceneFixture {};
+
+// Every reached chapter, the next two, and a coming-soon card while the package has more.
+TEST_F(ChapterListTest, TheListHoldsTheReachedChaptersTheNextTwoAndOneComingSoonCard) {
+    struct Case {
+        int total, reached;
+        std::vector<int> numbers;
+    };
+    const Case cases[] = {
+        {12, 3, {0, 1, 2, 3, 4, 5, 12}},
+        {5, 3, {0, 1, 2, 3, 4}},  // reached + 3 passes the total: no coming-soon card
+        {6, 3, {0, 1, 2, 3, 4, 5}},
+        {24, 0, {0, 1, 2, 24}},
+    };
+    const auto card = stage::Resources::LoadTemplate("Menus/ChapterItem");
+    ASSERT_NE(card, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.total) + " reached " + std::to_string(c.reached));
+        PackageInfo::Fields f;
+        f.packageName = "Test part";
+        f.prefName = "list" + std::to_string(c.total) + "_";
+        f.totalChaptersCount = c.total;
+        f.chapterInfoPath = part1Package->GetChapterInfoPath();
+        const std::shared_ptr<PackageInfo> package = PackageInfo::Make(f);
+        ProgressManager::SetReachedChapterNumber(c.reached, package.get());
+        auto* generator = stage::Object::Create("List")->AddComponent<PackagesScreenChaptersGenerator>();
+        generator->SetPackageInfo(package);
+        generator->SetItemTemplate(card);
+        generator->GenerateChapters();
+        std::vector<int> numbers;
+        for (const auto& item : generator->GetListOfChapters()) {
+            numbers.push_back(item ? item->GetComponent<ChapterItemState>()->GetChapterNumber() : -1);
+        }
+        EXPECT_EQ(numbers, c.numbers);
+    }
+}
+
+TEST_F(ChapterListTest, TheMetaGameEntryShowsFromChapterTwosFirstEpisodeOn) {
+    struct Case {
+        int reached, chapter2Episodes;
+        bool shown;
+    };
+    const Case cases[] = {{1, 0, false}, {2, 0, false}, {2, 1, true}, {3, 4, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.reached) + " " + std::to_string(c.chapter2Episodes));
+        StopGame();
+        ProgressManager::SetReachedEpisodeNumber(0, 2, part1Package.get());
+        ProgressManager::SetReachedChapterNumber(c.reached, part1Package.get());
+        ProgressManager::SetReachedEpisodeNumber(2, c.chapter2Episodes, part1Package.get());
+        ASSERT_TRUE(BootToPackages());
+        EXPECT_EQ(Shown("PackagesCanvas/MetaGamePanel"), c.shown);
     }
 }
 
