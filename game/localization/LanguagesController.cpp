@@ -72,7 +72,7 @@ void LanguagesController::Awake() {
 
 void LanguagesController::SetSystemLanguage() {
     std::string code;
-    if (GamePreferences::Store().HasKey(PrefKeys::LANGUAGE.name)) {
+    if (GamePreferences::Store().HasKey(PrefKeys::Global(PrefKeys::LANGUAGE.name))) {
         code = stage::CaseMapping::ToUpperAscii(GamePreferences::Get(PrefKeys::LANGUAGE));
     } else {
         code = CodeForSystemLanguage(stage::Platform::SystemLanguage());
