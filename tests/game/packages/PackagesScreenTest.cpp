@@ -146,7 +146,13 @@ TEST_F(PackagesScreenTest, PlayCostsTenEnergyAndIsRefusedBelowIt) {
         EXPECT_EQ(Shown(TUTORIAL), c.tutorial);
         EXPECT_EQ(PackagesScreen::Instance->IsRefillTutorialRunning(), c.tutorial);
         if (c.starts) {
-            Advance(1.4f);
+            Advance(0.4f);
+            if (c.energy == 60) Screenshot("packages_spark_en_16x9");
+            // The spark is on its way from the energy panel to the button.
+            const float sparkX = Find("PackagesCanvas/Spark")->GetTransform().GetPosition().x;
+            EXPECT_GT(sparkX, Find("PackagesCanvas/EnergyPanel/SparkStart")->GetTransform().GetPosition().x + 20);
+            EXPECT_LT(sparkX, Card(1, "Available/PlayButton/Energy")->GetTransform().GetPosition().x - 20);
+            Advance(1.0f);
             EXPECT_TRUE(Shown("PackagesCanvas/EnergySpent"));
             EXPECT_EQ(TextAt("PackagesCanvas/EnergySpent"), "-10");
             // The spent energy starts the countdown to the next point.
