@@ -518,3 +518,62 @@ TEST_F(ChapterListTest, TheMetaGameEntryShowsFromChapterTwosFirstEpisodeOn) {
 
 }  // namespace
 }  // namespace hog
+
+#include "game/story/DialogSystemController.h"
+#include "game/story/GraphicConversation.h"
+
+namespace hog {
+namespace {
+
+class MenuConversationTest : public testing::PackagesSceneFixture {};
+
+// Back from chapter 1's fifth episode the agency talks it over on the packages screen: the
+// market and book buttons step aside while the conversation shows and come back after it.
+TEST_F(MenuConversationTest, TheReturnFromAChaptersFifthEpisodeShowsItsMenuConversation) {
+    ProgressManager::SetReachedEpisodeNumber(0, 2, part1Package.get());
+    ProgressManager::SetReachedChapterNumber(1, part1Package.get());
+    ProgressManager::SetReachedEpisodeNumber(1, 4, part1Package.get());
+    ASSERT_TRUE(BootToPackages());
+    LevelLoaderManager& flow = *LevelLoaderManager::Instance;
+    flow.SetCurrChapterNumber(part1Package.get(), 1);
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return GameController::sInstantiated; }, 600, FRAME));
+    flow.EpisodeCompleted();
+    flow.AddAction(PlayersActions::EPISODE_COMPLETED);
+    flow.LoadPackagesScreen();
+    ASSERT_TRUE(stage::FrameLoop::RunUntil(
+        [] { return stage::SceneManager::CurrentSceneName() == LevelLoaderManager::PACKAGES_SCENE_NAME; }, 600, FRAME));
+    stage::FrameLoop::Step(FRAME);
+    EXPECT_TRUE(DialogSystemController::isConversationShows);
+    EXPECT_FALSE(Shown("PackagesCanvas/LeftCornerButtons/Market"));
+    EXPECT_FALSE(Shown("PackagesCanvas/LeftCornerButtons/Book"));
+    EXPECT_FALSE(flow.IsEpisodeCompleted());
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return !(LoadingAnimation::Instance && LoadingAnimation::Instance->IsShown()); },
+                                           600, FRAME));
+    Advance(2.5f);
+    Screenshot("packages_conversation_en_16x9");
+
+    DialogSystemController* system = DialogSystemController::Instance.Get();
+    ASSERT_NE(system, nullptr);
+    for (int presses = 0; presses < 20 && DialogSystemController::isConversationShows; ++presses) {
+        const GraphicConversation* panel = system->GetGraphicConversation();
+        ASSERT_NE(panel, nullptr);
+        const auto at = stage::SceneQuery::TapPoint(*panel->GetObject());
+        ASSERT_TRUE(at.has_value());
+        stage::InputQueue::PushMouseDown(*at);
+        stage::FrameLoop::Step(FRAME);
+        stage::InputQueue::PushMouseUp(*at);
+        stage::FrameLoop::Step(FRAME);
+        Advance(0.3f);
+    }
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return !DialogSystemController::isConversationShows; }, 300, FRAME));
+    Advance(3);
+    EXPECT_TRUE(Shown("PackagesCanvas/LeftCornerButtons/Market"));
+    EXPECT_TRUE(Shown("PackagesCanvas/LeftCornerButtons/Book"));
+    EXPECT_TRUE(Find("PackagesCanvas/Part1Chapters/Scroll")->GetComponent<stage::ScrollRect>()->IsEnabled());
+    // Chapter 2 opened on the same return.
+    EXPECT_FALSE(flow.NeedToUnlockChapter());
+    EXPECT_TRUE(CardShown(2, "Available/PlayButton"));
+}
+
+}  // namespace
+}  // namespace hog
