@@ -193,6 +193,7 @@ TEST_F(PackagesScreenTest, TheRefillTutorialRunsOnlyTheFirstTimeEnergyIsShort) {
     EXPECT_FALSE(Shown("PackagesCanvas/EnergyHole"));
     EXPECT_TRUE(Shown("PackagesCanvas/MarketHole"));
     EXPECT_TRUE(Shown("PackagesCanvas/Hand"));
+    Screenshot("packages_refill_tutorial_en_16x9");
     // The bubble's press went on once; pressing it again does nothing.
     Tap(TUTORIAL);
     EXPECT_EQ(PackagesScreen::Instance->GetTutorialStep(), 1);
