@@ -517,6 +517,10 @@ void PackagesScreen::LanguageChanged() {
         for (ChapterItemState* item : s->GetObject()->GetComponentsInChildren<ChapterItemState>(true)) item->UpdateLanguage();
     }
     for (PackagesLabels* labels : stage::World::FindObjectsOfType<PackagesLabels>()) labels->Refresh();
+    // A full bar's word is written by the recharge; it writes it again in the new language.
+    const CurrenciesController* wallet = CurrenciesController::Instance.Get();
+    EnergyAutoRecharge* recharge = EnergyAutoRecharge::Instance.Get();
+    if (wallet && recharge && wallet->GetEnergyCount() >= wallet->GetMaxEnergyCount()) recharge->SetMaxEnergy();
 }
 
 void PackagesScreen::OnMetaIconClicked() {
