@@ -56,6 +56,7 @@ void CaseItemState::Describe(stage::Schema<CaseItemState>& s) {
     s.Field("ClueFoundParticle", &CaseItemState::ClueFoundParticle);
     s.Field("energyIconOnPlayButton", &CaseItemState::energyIconOnPlayButton);
     s.Field("_lockAnim", &CaseItemState::_lockAnim);
+    s.Field("_comingSoonText", &CaseItemState::_comingSoonText);
     s.Field("conversationId", &CaseItemState::conversationId);
     s.State("CurrChapterNumber", &CaseItemState::CurrChapterNumber);
 }
@@ -122,6 +123,17 @@ void CaseItemState::SetStateToItem() {
         for (size_t i = 0; i < CluesImages.size() && i < sprites.size() && i < unlocks.size(); ++i) {
             if (stage::UiImage* clue = CluesImages[i].Get(); clue && unlocks[i] < ep) clue->SetSprite(sprites[i].Get());
         }
+    }
+
+    if (stage::Text* t = _comingSoonText.Get()) {
+        t->GetObject()->SetActive(!english);
+        if (texts && !texts->comingSoon.empty()) t->SetText(texts->comingSoon);
+    }
+    if (!english) {
+        // A case the game does not hold yet stays closed: nothing to start, nothing to spend.
+        SetShown(_lockedState, true);
+        SetShown(_availableState, false);
+        return;
     }
 
     const LevelLoaderManager* flow = LevelLoaderManager::Instance.Get();

@@ -115,13 +115,17 @@ TEST_F(PackagesScreenTest, TheMenuPageOpensAListAndTheBackButtonReturnsOnce) {
     EXPECT_TRUE(Shown(CASES_LIST));
     EXPECT_EQ(GamePreferences::Get(PrefKeys::LAST_PLAYED_PACKAGE), "CASES");
     Advance(0.5f);
-    // Case 1 is open on a fresh cases list and starts with its start button.
+    // The game holds no case yet: every case card stays closed, with nothing to start.
     stage::Object* content = Find("PackagesCanvas/CasesChapters/Scroll/Content");
     ASSERT_NE(content, nullptr);
     ASSERT_GT(content->GetChildCount(), 0u);
-    stage::Object* firstCase = content->GetChild(0);
-    EXPECT_TRUE(stage::World::FindByPath("PackagesCanvas/CasesChapters/Scroll/Content/CaseItem/Available", false));
-    EXPECT_TRUE(firstCase->GetChild(2)->IsActiveInHierarchy());  // Available
+    for (size_t i = 0; i < content->GetChildCount(); ++i) {
+        stage::Object* card = content->GetChild(i);
+        EXPECT_FALSE(stage::World::FindByPath("PackagesCanvas/CasesChapters/Scroll/Content/CaseItem/Available", false));
+        EXPECT_TRUE(card->GetChild(3)->IsActiveInHierarchy()) << i;  // Locked
+    }
+    EXPECT_EQ(TextAt("PackagesCanvas/CasesChapters/Scroll/Content/CaseItem/Locked/ComingSoon"), "More chapters coming soon");
+    Screenshot("packages_cases_en_16x9");
 }
 
 TEST_F(PackagesScreenTest, PlayCostsTenEnergyAndIsRefusedBelowIt) {

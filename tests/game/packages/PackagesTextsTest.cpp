@@ -96,6 +96,9 @@ TEST_F(PackagesTextsTest, EveryLabelHoldsItsLongestTranslation) {
         EXPECT_TRUE(Fits("start", stage::World::FindByPath(
                                       "PackagesCanvas/CasesChapters/Scroll/Content/CaseItem/Available/StartButton/Label", true),
                          texts->start));
+        EXPECT_TRUE(Fits("case coming soon", stage::World::FindByPath(
+                                                 "PackagesCanvas/CasesChapters/Scroll/Content/CaseItem/Locked/ComingSoon", true),
+                         texts->comingSoon));
     }
     stage::World::Destroy(card);
 }
