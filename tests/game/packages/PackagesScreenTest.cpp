@@ -582,3 +582,45 @@ TEST_F(MenuConversationTest, TheReturnFromAChaptersFifthEpisodeShowsItsMenuConve
 
 }  // namespace
 }  // namespace hog
+
+namespace hog {
+namespace {
+
+class CaseUnlockTest : public testing::PackagesSceneFixture {};
+
+// After a case's menu conversation the next case card opens its lock; an index past the case
+// cards has none to open it, and the pending unlock ends at once instead of closing the reached
+// case on every later visit.
+TEST_F(CaseUnlockTest, TheNextCaseUnlocksOnItsCardOrEndsWhenThereIsNoCard) {
+    ProgressManager::SetReachedEpisodeNumber(0, 2, part1Package.get());
+    ProgressManager::SetReachedChapterNumber(24, part1Package.get());
+    GamePreferences::Set(PrefKeys::LAST_PLAYED_PACKAGE, std::string("CASES"));
+    ASSERT_TRUE(BootToPackages());
+    ASSERT_TRUE(Shown("PackagesCanvas/CasesChapters"));
+    const std::shared_ptr<PackageInfo> cases = PackagesController::Instance->GetPackageInfoForType(PackageType::CASES);
+    ASSERT_NE(cases, nullptr);
+    LevelLoaderManager& flow = *LevelLoaderManager::Instance;
+    struct Case {
+        int index;
+        bool clearedAtOnce;
+    };
+    for (const Case& c : {Case{10, true}, Case{-1, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.index);
+        PackagesController::Instance->SetPackageInfo(cases);
+        ProgressManager::SetReachedEpisodeNumber(1, 4, cases.get());
+        flow.SetCurrChapterNumber(cases.get(), 1);
+        flow.EpisodeCompleted();  // the fifth episode of case 1 opens case 2
+        // The episode's scene was asked for; no frame passes, so this screen stays.
+        ASSERT_TRUE(flow.NeedToUnlockChapter());
+        PackagesScreen::Instance->UnlockNextChapter(c.index);
+        EXPECT_EQ(flow.NeedToUnlockChapter(), !c.clearedAtOnce);
+        if (!c.clearedAtOnce) {
+            // The card took it: its lock plays and the book marks a new item; the card itself
+            // ends the unlock when its lock has opened.
+            EXPECT_TRUE(Shown("PackagesCanvas/LeftCornerButtons/Book/NewItem"));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace hog
