@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "engine/anim/SkeletonGraphic.h"
 #include "engine/assets/Resources.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/scene/SceneManager.h"
 #include "game/economy/CurrenciesController.h"
+#include "game/episode/Chapter.h"
 #include "game/episode/FindableObject.h"
 #include "game/content/LoadingAnimation.h"
 #include "game/episode/GameController.h"
@@ -360,6 +362,52 @@ TEST_F(PlaythroughTest, ThePauseButtonHoldsTheTimerUntilThePlayerContinues) {
     EXPECT_FALSE(Shown("DialogsCanvas/LevelPausedDialog"));
     EXPECT_TRUE(timer->GetTimerRunningState());
     EXPECT_LT(timer->GetTimeRemaining(), held);
+}
+
+TEST_F(PlaythroughTest, EpisodesPlayedInOrderNeverRepeatAPlacementOfThePreviousOneAtAnyAspect) {
+    struct Case {
+        int width, height;
+    };
+    const Case cases[] = {{1024, 768}, {1280, 720}, {1680, 720}};
+    for (int chapter : {0, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE("chapter " + std::to_string(chapter) + " at " + std::to_string(c.width) + "x" +
+                         std::to_string(c.height));
+            stage::LogCapture quiet;
+            stage::FrameLoop::ResetForTests();
+            Store().DeleteAll();
+            stage::Resources::Reset();
+            stage::SpriteLibrary::Reset();
+            stage::Resources::SetRoots({stage::testing::SourceDir() + "/assets/resources",
+                                        std::string(HOG_BINARY_DIR) + "/generated/resources"});
+            ASSERT_TRUE(OpenChapter(chapter, c.width, c.height)) << Lines(quiet);
+            Chapter* scene = stage::World::FindObjectOfType<Chapter>();
+            ASSERT_TRUE(scene);
+            // The game's own draw, with its stored history, as a player goes through the chapter
+            // again and again (episodes 5, 6 and 7 share their data).
+            const int episodes = chapter == 0 ? 2 : 8;
+            std::set<std::string> previous;
+            int repeats = 0;
+            std::string first;
+            for (int round = 0; round < 12; ++round) {
+                for (int e = 0; e < episodes; ++e) {
+                    std::set<std::string> drawn;
+                    for (stage::Object* o : scene->SetChapterAndEpisodeNumber(chapter, e)) {
+                        const auto* f = o->GetComponent<FindableObject>();
+                        if (f && !f->IsClue()) drawn.insert(o->GetName());
+                    }
+                    for (const std::string& name : drawn) {
+                        if (previous.count(name) && ++repeats == 1) {
+                            first = "episode " + std::to_string(e) + " drew " + name + " again";
+                        }
+                    }
+                    previous = drawn;
+                }
+            }
+            EXPECT_EQ(repeats, 0) << first;
+            stage::Backend::Stop();
+        }
+    }
 }
 
 TEST_F(PlaythroughTest, TheEpisodeScreenFitsEveryAspect) {
