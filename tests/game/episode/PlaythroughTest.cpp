@@ -17,11 +17,14 @@
 #include "engine/render/Image.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "engine/scene/SceneManager.h"
 #include "game/economy/CurrenciesController.h"
 #include "game/episode/Chapter.h"
+#include "game/episode/EpisodeCompletedDialog.h"
 #include "game/episode/FindableObject.h"
 #include "game/content/LoadingAnimation.h"
 #include "game/episode/GameController.h"
@@ -209,7 +212,23 @@ TEST_F(PlaythroughTest, ChapterOneEpisodeZeroPlaysFromTheFirstTapToTheEnd) {
     // The victory dialog is up over the episode and counts up to exactly the coins granted;
     // chapter 1 grants no star and shows none.
     ASSERT_TRUE(Shown(VICTORY)) << Lines(quiet);
-    stage::FrameLoop::Advance(4, FRAME);
+    {
+        // The time left runs down while a trail flies from the timer to the dialog's coin icon.
+        stage::FrameLoop::Advance(1.2 + 0.8, FRAME);
+        const stage::Object* trail = stage::World::FindByPath("TimerTrail", true);
+        const auto* victory = stage::World::FindObjectOfType<EpisodeCompletedDialog>();
+        ASSERT_TRUE(trail && victory && victory->GetCoinsImage());
+        EXPECT_TRUE(trail->IsActiveInHierarchy());
+        const stage::UiImage* icon = victory->GetCoinsImage();
+        const stage::Vec2 iconPixel = icon->GetCanvas()->WorldToScreen(icon->GetTransform().GetPosition());
+        const stage::Vec3 trailPixel = stage::Camera::Main()->WorldToScreen(trail->GetTransform().GetPosition());
+        EXPECT_NEAR(trailPixel.x, iconPixel.x, 2);
+        EXPECT_NEAR(trailPixel.y, iconPixel.y, 2);
+        EXPECT_EQ(TextAt("EpisodeCanvas/Timer/Time"), "00:00");
+        stage::Backend::RequestScreenshot(Shot("episode_victory_time_to_coins"));
+        stage::FrameLoop::Step(FRAME);
+    }
+    stage::FrameLoop::Advance(2, FRAME);
     EXPECT_EQ(TextAt(std::string(VICTORY) + "/Body/CoinsCount"), "+" + std::to_string(25 + remainingAtEnd / 10));
     EXPECT_FALSE(Shown(std::string(VICTORY) + "/Body/StarReward"));
     const std::string victoryShot = Shot("episode_16x9_victory");
