@@ -129,12 +129,9 @@ void Text::DrawUi(UiDrawContext& context) {
     const Vec2 topRight = context.ToScreen(t.TransformPoint({r.x + r.width, r.y + r.height, 0}));
     const float scale = Vec2::Distance(topLeft, topRight) / r.width;
     if (!(scale > 0)) return;
-    // The text drawer takes rows from the top and draws at once: send what is batched first.
-    context.batch.Flush();
     const std::vector<std::shared_ptr<Sprite>> sprites = GetSpriteSheet();
     const SpriteListSheet sheet(sprites);
-    _mesh.Draw(context.batch.GetRenderer(), {topLeft.x, float(Screen::Height()) - topLeft.y}, scale, context.alpha,
-               &sheet);
+    _mesh.Draw(context.batch, {topLeft.x, float(Screen::Height()) - topLeft.y}, scale, context.alpha, &sheet);
 }
 
 }  // namespace stage

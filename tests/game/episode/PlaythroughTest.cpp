@@ -36,6 +36,9 @@
 #include "game/flow/ProgressManager.h"
 #include "game/flow/TermsOfUse.h"
 #include "game/menus/DialogsController.h"
+#include "game/story/DialogSystemController.h"
+#include "game/story/Conversation.h"
+#include "game/story/GraphicConversation.h"
 #include "game/support/GameFixture.h"
 
 namespace hog {
@@ -131,6 +134,23 @@ protected:
         stage::FrameLoop::Step(FRAME);
     }
 
+    // Presses on the conversation panel until its last line has been passed, then waits for the
+    // panel to leave: the first press on a line being typed completes it, the next goes on.
+    // Returns the number of presses.
+    static int TapThroughConversation(int maxPresses = 60) {
+        int presses = 0;
+        DialogSystemController* system = DialogSystemController::Instance.Get();
+        while (system && DialogSystemController::isConversationShows && system->GetCurrConversation() &&
+               size_t(system->GetCurrIndex()) < system->GetCurrConversation()->GetTexts().size() && presses < maxPresses) {
+            const GraphicConversation* panel = system->GetGraphicConversation();
+            if (!panel) break;
+            TapWorld(panel->GetTransform().GetPosition());
+            ++presses;
+        }
+        stage::FrameLoop::RunUntil([] { return !DialogSystemController::isConversationShows; }, 120, FRAME);
+        return presses;
+    }
+
     static bool Shown(const std::string& path) {
         const stage::Object* o = stage::World::FindByPath(path, true);
         return o && o->IsActiveInHierarchy();
@@ -165,7 +185,19 @@ TEST_F(PlaythroughTest, ChapterOneEpisodeZeroPlaysFromTheFirstTapToTheEnd) {
     ASSERT_EQ(words.size(), 9u);  // 1 + 3 + 5 by difficulty
     Timer* timer = stage::World::FindObjectOfType<Timer>();
     ASSERT_TRUE(timer);
+    // The chapter opens with its conversation: the timer and the words panel wait for it.
+    ASSERT_TRUE(DialogSystemController::isConversationShows) << Lines(quiet);
+    EXPECT_FALSE(timer->GetTimerRunningState());
+    EXPECT_FALSE(game.IsWordPanelVisible());
+    stage::FrameLoop::Advance(1, FRAME);
+    EXPECT_FALSE(timer->GetTimerRunningState());
+    const float heldTime = timer->GetTimeRemaining();
+    // Five lines, each pressed once to complete it and once to go on.
+    EXPECT_EQ(TapThroughConversation(), 10);
+    // No time went by while the conversation showed; it runs again once the panel has gone.
+    EXPECT_NEAR(timer->GetTimeRemaining(), heldTime, FRAME);
     EXPECT_TRUE(timer->GetTimerRunningState());
+    EXPECT_TRUE(game.IsWordPanelVisible());
     // The camera settles over the fitted picture before the player looks.
     stage::FrameLoop::Advance(0.5, FRAME);
     stage::Backend::RequestScreenshot(Shot("episode_16x9_start"));
@@ -209,6 +241,11 @@ TEST_F(PlaythroughTest, ChapterOneEpisodeZeroPlaysFromTheFirstTapToTheEnd) {
     const auto& actions = LevelLoaderManager::Instance->GetLastActions();
     EXPECT_NE(std::find(actions.begin(), actions.end(), PlayersActions::EPISODE_COMPLETED), actions.end());
 
+    // The episode's end conversation comes before the victory.
+    ASSERT_TRUE(DialogSystemController::isConversationShows) << Lines(quiet);
+    EXPECT_FALSE(Shown(VICTORY));
+    EXPECT_EQ(TapThroughConversation(), 4);
+
     // The victory dialog is up over the episode and counts up to exactly the coins granted;
     // chapter 1 grants no star and shows none.
     ASSERT_TRUE(Shown(VICTORY)) << Lines(quiet);
@@ -250,6 +287,7 @@ TEST_F(PlaythroughTest, TimeUpShowsTheBannerThenTheFailureDialogAndBoughtTimeRes
     GameController& game = *GameController::Instance;
     Timer* timer = stage::World::FindObjectOfType<Timer>();
     ASSERT_TRUE(timer);
+    TapThroughConversation();
     CurrenciesController* wallet = CurrenciesController::Instance.Get();
     ASSERT_TRUE(wallet);
     const int coins = wallet->GetCoinsCount();
@@ -308,6 +346,7 @@ TEST_F(PlaythroughTest, TimeUpShowsTheBannerThenTheFailureDialogAndBoughtTimeRes
 TEST_F(PlaythroughTest, AtFifteenSecondsTheTimerWarnsAndThePenaltyLabelRisesFromTheTap) {
     stage::LogCapture quiet;
     ASSERT_TRUE(OpenChapterOne(1280, 720)) << Lines(quiet);
+    TapThroughConversation();
     Timer* timer = stage::World::FindObjectOfType<Timer>();
     ASSERT_TRUE(timer);
     stage::FrameLoop::Advance(0.5, FRAME);
@@ -365,6 +404,7 @@ TEST_F(PlaythroughTest, ThePauseButtonHoldsTheTimerUntilThePlayerContinues) {
     ASSERT_TRUE(OpenChapterOne(1280, 720)) << Lines(quiet);
     Timer* timer = stage::World::FindObjectOfType<Timer>();
     ASSERT_TRUE(timer);
+    TapThroughConversation();
     stage::FrameLoop::Advance(1, FRAME);
     ASSERT_TRUE(timer->GetTimerRunningState());
     TapElement("EpisodeCanvas/PauseButton");
