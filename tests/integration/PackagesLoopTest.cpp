@@ -78,10 +78,20 @@ TEST_F(PackagesLoop, ANewPlayerFinishesTheFirstEpisodeAndPlaysTheNextFromTheCard
     ASSERT_GE(objects.size(), 4u) << a[4].dump();
 
     std::filesystem::remove_all(folder / "data");
+    // The chapter's opening conversation (four lines) is pressed through first, a press per line
+    // once it is typed out in step with its voice; where the objects lie on the drawing has
+    // nothing to do with it.
     std::string script = open;
+    constexpr int OPENING_LINES = 4;
+    for (int i = 0; i < OPENING_LINES; ++i) {
+        script += Line({{"cmd", "wait"}, {"seconds", 8}}) + Line({{"cmd", "tap"}, {"path", "ConversationPanel"}});
+    }
+    // The panel slides away before the room takes taps again.
+    script += Line({{"cmd", "wait"}, {"seconds", 1}});
     for (const json& path : objects) {
         script += Line({{"cmd", "tap"}, {"path", path}}) + Line({{"cmd", "wait"}, {"seconds", 2.2}});
     }
+    script += Line({{"cmd", "wait"}, {"seconds", 1}});
     const std::string shot = (std::filesystem::path(HOG_BINARY_DIR) / "screenshots" / "loop_progress_16x9.png").string();
     std::filesystem::create_directories(std::filesystem::path(shot).parent_path());
     script += Line({{"cmd", "until"}, {"path", "DialogsCanvas/EpisodeCompletedDialog/Body/ContinueButton"}, {"active", true},
@@ -104,7 +114,9 @@ TEST_F(PackagesLoop, ANewPlayerFinishesTheFirstEpisodeAndPlaysTheNextFromTheCard
               Line({{"cmd", "prefs"}, {"global", "energy_pref"}}) +                                // +16
               Line({{"cmd", "quit"}});
     a = RunScript(script);
-    const size_t base = 4 + 2 * objects.size();  // consent and opening, then a tap and a wait per object
+    // Consent and opening, the opening conversation and its panel leaving, a tap and a wait per
+    // object, a last wait.
+    const size_t base = 4 + 2 * OPENING_LINES + 1 + 2 * objects.size() + 1;
     ASSERT_EQ(a.size(), base + 18) << Read("answers.txt") << Read("log.txt");
     ExpectAllOk(a, Read("log.txt"));
     EXPECT_EQ(a[base + 4].at("objects").at(0).value("active", false), true) << a[base + 4].dump();

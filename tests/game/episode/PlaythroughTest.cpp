@@ -251,7 +251,8 @@ TEST_F(PlaythroughTest, ChapterOneEpisodeZeroPlaysFromTheFirstTapToTheEnd) {
     ASSERT_TRUE(Shown(VICTORY)) << Lines(quiet);
     {
         // The time left runs down while a trail flies from the timer to the dialog's coin icon.
-        stage::FrameLoop::Advance(1.2 + 0.8, FRAME);
+        EXPECT_TRUE(stage::FrameLoop::RunUntil([] { return TextAt("EpisodeCanvas/Timer/Time") == "00:00"; },
+                                               int(3.5f / FRAME), FRAME));
         const stage::Object* trail = stage::World::FindByPath("TimerTrail", true);
         const auto* victory = stage::World::FindObjectOfType<EpisodeCompletedDialog>();
         ASSERT_TRUE(trail && victory && victory->GetCoinsImage());
