@@ -488,6 +488,8 @@ TEST_F(PlaythroughTest, TheEpisodeScreenFitsEveryAspect) {
         stage::Resources::SetRoots({stage::testing::SourceDir() + "/assets/resources",
                                     std::string(HOG_BINARY_DIR) + "/generated/resources"});
         ASSERT_TRUE(OpenChapter(chapter, c.width, c.height)) << c.name;
+        // The room as the player searches it, once the opening conversation has been read.
+        TapThroughConversation();
         stage::FrameLoop::Advance(0.5, FRAME);
         const std::string path = Shot("episode_ch" + std::to_string(chapter) + "_" + c.name);
         stage::Backend::RequestScreenshot(path);
