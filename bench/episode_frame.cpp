@@ -61,6 +61,7 @@
 
 // Every heap allocation of the program, C++ and SDL's own, so a frame's count can be read.
 std::atomic<long> sAllocations{0};
+std::atomic<long> sSdlAllocations{0};  // the part made inside SDL
 
 void* operator new(std::size_t size) {
     ++sAllocations;
@@ -81,14 +82,17 @@ namespace {
 
 void* CountedMalloc(size_t size) {
     ++sAllocations;
+    ++sSdlAllocations;
     return std::malloc(size);
 }
 void* CountedCalloc(size_t count, size_t size) {
     ++sAllocations;
+    ++sSdlAllocations;
     return std::calloc(count, size);
 }
 void* CountedRealloc(void* p, size_t size) {
     ++sAllocations;
+    ++sSdlAllocations;
     return std::realloc(p, size);
 }
 
@@ -141,6 +145,26 @@ void Shutdown() {
     hog::GamePreferences::Close();
 }
 
+// Allocations of 300 frames, one count per frame: the median frame's (a steady one: the timer's
+// label changes once a second and lays out again), the mean, and SDL's own in the median frame.
+void CountAllocations(benchmark::State& state) {
+    std::vector<double> all, sdl;
+    for (int i = 0; i < 300; ++i) {
+        const long before = sAllocations, beforeSdl = sSdlAllocations;
+        stage::FrameLoop::Step(FRAME);
+        all.push_back(double(sAllocations - before));
+        sdl.push_back(double(sSdlAllocations - beforeSdl));
+    }
+    double sum = 0;
+    for (double a : all) sum += a;
+    std::vector<double> sorted = all;
+    std::sort(sorted.begin(), sorted.end());
+    std::sort(sdl.begin(), sdl.end());
+    state.counters["allocs_steady"] = sorted[sorted.size() / 2];
+    state.counters["allocs_steady_sdl"] = sdl[sdl.size() / 2];
+    state.counters["allocs_mean"] = sum / double(all.size());
+}
+
 void BM_EpisodeFrame(benchmark::State& state) {
     stage::LogCapture quiet;
     if (!BootEpisode()) {
@@ -149,9 +173,7 @@ void BM_EpisodeFrame(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 10; ++i) stage::FrameLoop::Step(FRAME);
-    const long before = sAllocations;
-    for (int i = 0; i < 100; ++i) stage::FrameLoop::Step(FRAME);
-    state.counters["allocs_per_frame"] = double(sAllocations - before) / 100;
+    CountAllocations(state);
     for (auto _ : state) stage::FrameLoop::Step(FRAME);
     state.counters["drawables"] = stage::Graphics::LastFrameStats().drawables;
     state.counters["copies"] = stage::Graphics::LastFrameStats().copies;
@@ -179,9 +201,7 @@ void BM_PausedFrame(benchmark::State& state) {
         Shutdown();
         return;
     }
-    const long before = sAllocations;
-    for (int i = 0; i < 100; ++i) stage::FrameLoop::Step(FRAME);
-    state.counters["allocs_per_frame"] = double(sAllocations - before) / 100;
+    CountAllocations(state);
     for (auto _ : state) stage::FrameLoop::Step(FRAME);
     state.counters["drawables"] = stage::Graphics::LastFrameStats().drawables;
     state.counters["copies"] = stage::Graphics::LastFrameStats().copies;
@@ -572,6 +592,18 @@ int main(int argc, char** argv) {
     SDL_SetMemoryFunctions(CountedMalloc, CountedCalloc, CountedRealloc, std::free);
     if (argc > 1 && std::string(argv[1]) == "--cold-run") return ColdRun(start);
     if (argc > 2 && std::string(argv[1]) == "--shots") return Shots(argv[2]);
+    if (argc > 2 && std::string(argv[1]) == "--steady") {
+        // Only steady frames after the boot, for a heap profiler to look at.
+        stage::LogCapture quiet;
+        if (!BootEpisode()) return 1;
+        if (argc > 3 && !OpenPause()) return 1;
+        const long before = sAllocations;
+        const int frames = std::atoi(argv[2]);
+        for (int i = 0; i < frames; ++i) stage::FrameLoop::Step(FRAME);
+        std::printf("%.2f allocations a frame\n", double(sAllocations - before) / std::max(1, frames));
+        Shutdown();
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
