@@ -6,6 +6,7 @@
 // allocator), the chapter load warm and cold in fresh processes, start to the episode ready, and
 // the run's peak memory. Prints medians, ratios and the budgets.
 #include "bench/MedianReporter.h"
+#include "bench/ServeProcess.h"
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -33,6 +34,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
@@ -46,6 +48,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
+#include "game/content/AssetLoader.h"
+#include "game/content/DownloadableContentController.h"
 #include "game/content/LoadingAnimation.h"
 #include "game/episode/GameController.h"
 #include "game/flow/GamePreferences.h"
@@ -178,6 +182,40 @@ void BM_EpisodeFrame(benchmark::State& state) {
     state.counters["drawables"] = stage::Graphics::LastFrameStats().drawables;
     state.counters["copies"] = stage::Graphics::LastFrameStats().copies;
     state.counters["quads"] = stage::Graphics::LastFrameStats().quads;
+    Shutdown();
+}
+
+// The same frame while part one's chapter 4 is fetched ahead in the background from the loopback
+// server, again and again: what a prefetch adds to each frame of a running episode.
+void BM_EpisodeFrameWithPrefetch(benchmark::State& state) {
+    stage::LogCapture quiet;
+    const ServeProcess server(std::string(HOG_BINARY_DIR) + "/server");
+    if (server.BaseAddress().empty() || !BootEpisode()) {
+        state.SkipWithError("the episode or the content server did not start");
+        Shutdown();
+        return;
+    }
+    hog::DownloadableContentController* downloads = hog::DownloadableContentController::Instance.Get();
+    hog::AssetLoader* loader = hog::AssetLoader::Instance.Get();
+    if (!downloads || !loader) {
+        state.SkipWithError("no content loader");
+        Shutdown();
+        return;
+    }
+    downloads->SetChapterContentLink(server.BaseAddress() + "downloadable_files_v1/");
+    int started = 0;
+    for (auto _ : state) {
+        if (loader->GetRequestsEnded() >= started) {
+            state.PauseTiming();
+            stage::Files::Delete(hog::AssetLoader::CachePath("PART_1", "Chapter_4"));
+            state.ResumeTiming();
+            downloads->LoadNecessaryContent(hog::PackageType::PART_1, 3);
+            ++started;
+        }
+        stage::FrameLoop::Step(FRAME);
+    }
+    state.counters["prefetches"] = started;
+    state.counters["downloads"] = loader->GetDownloadsStarted();
     Shutdown();
 }
 
@@ -584,6 +622,7 @@ double PeakMemoryMb() {
 }  // namespace
 
 BENCHMARK(BM_EpisodeFrame)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EpisodeFrameWithPrefetch)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PausedFrame)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ChapterLoad)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
 
@@ -617,6 +656,11 @@ int main(int argc, char** argv) {
         std::printf("paused: engine %.3f ms, limit %.3f ms (%zu calls): engine / limit = %.3f; paused / playing = %.3f (budget 1.00): %s\n",
                     alt.paused, alt.pausedLimit, alt.pausedLimitCalls, alt.paused / alt.pausedLimit, alt.paused / alt.engine,
                     alt.paused <= alt.engine ? "within" : "OVER");
+    }
+    if (const double prefetching = reporter.medians["BM_EpisodeFrameWithPrefetch"], engine = reporter.medians["BM_EpisodeFrame"];
+        engine > 0 && prefetching > 0) {
+        std::printf("median episode frame while a chapter is fetched ahead: %.3f ms, %+.1f %% (budget +5 %%): %s\n",
+                    prefetching, (prefetching / engine - 1) * 100, prefetching <= engine * 1.05 ? "within" : "OVER");
     }
     if (const double load = reporter.medians["BM_ChapterLoad"]; load > 0) {
         std::printf("median chapter load (scene load to chapter placed): %.1f ms (budget 150): %s\n", load,

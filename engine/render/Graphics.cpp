@@ -1,9 +1,14 @@
 #include "engine/render/Graphics.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
 
 #include "engine/backend/Screen.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawBatch.h"
 #include "engine/render/DrawList.h"
@@ -99,13 +104,34 @@ bool Graphics::ReadPixels(Image& out) {
     return true;
 }
 
+std::string Graphics::ScreenshotTargetProblem(const std::string& path) {
+    if (path.empty() || path.back() == '/') return "a screenshot needs a file name";
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return {};
+    if (!S_ISREG(info.st_mode)) return path + " is not a regular file; it is left alone";
+    // Only an earlier picture is replaced, never some other file given by mistake.
+    char magic[8] = {};
+    std::ifstream file(path, std::ios::binary);
+    file.read(magic, sizeof magic);
+    if (file.gcount() != sizeof magic || std::memcmp(magic, "\x89PNG\r\n\x1a\n", sizeof magic) != 0) {
+        return path + " is not a PNG picture; it is left alone";
+    }
+    return {};
+}
+
 bool Graphics::SaveScreenshot(const std::string& path) {
+    if (const std::string problem = ScreenshotTargetProblem(path); !problem.empty()) {
+        Log::Write("RENDER", "screenshot refused: " + problem);
+        return false;
+    }
     Image image;
     if (!ReadPixels(image)) {
         Log::Write("RENDER", "no frame to save as " + path);
         return false;
     }
-    if (!image.SavePng(path)) {
+    // Written beside the target and renamed over it: a reader never sees half a picture.
+    const std::vector<uint8_t> png = image.EncodePng();
+    if (png.empty() || !Files::WriteAllBytes(path, png)) {
         Log::Write("RENDER", "cannot write screenshot " + path);
         return false;
     }

@@ -39,7 +39,11 @@ public:
     // Pixels of what has been drawn so far this frame. False without a renderer.
     static bool ReadPixels(Image& out);
     // The current frame as a PNG file. False (with a diagnostic) when it cannot be written.
+    // Replaces only an earlier PNG picture: a folder, a link, a device or any other file at the
+    // path is refused (logged), and the picture is written under a temporary name and renamed.
     static bool SaveScreenshot(const std::string& path);
+    // Why a screenshot may not be written at the path; empty when it may.
+    static std::string ScreenshotTargetProblem(const std::string& path);
 
     static const FrameStats& LastFrameStats() { return sStats; }
     // On the software renderer rectangles are drawn as copies (about three times faster than

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/AnimatedProperties.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/backend/Screen.h"
 #include "engine/core/Transform.h"
@@ -14,6 +15,10 @@
 namespace stage {
 
 namespace {
+
+// Clips tint labels too ("Text.color": a timer turning red as time runs low).
+[[maybe_unused]] const bool sAnimatedTextColor = AnimatedProperties::Add<Text>(
+    "Text", "color", AnimatedKind::COLOR, [](Text& text, const AnimatedValue& v) { text.SetColor(v.color); });
 
 // A label's sprite list as the text drawer looks sprites up.
 class SpriteListSheet : public InlineSpriteSheet {
