@@ -58,6 +58,9 @@
 #include "game/flow/PackageInfo.h"
 #include "game/flow/ProgressManager.h"
 #include "game/flow/TermsOfUse.h"
+#include "game/story/Conversation.h"
+#include "game/story/DialogSystemController.h"
+#include "game/story/GraphicConversation.h"
 
 
 // The counting operators pair malloc with free on purpose.
@@ -138,8 +141,23 @@ bool BootEpisode() {
             return stage::SceneManager::CurrentSceneName() == "GamePlay" && hog::GameController::sInstantiated &&
                    !(hog::LoadingAnimation::Instance && hog::LoadingAnimation::Instance->IsShown());
         }, 900, FRAME);
+    // The chapter opens with its conversation: pressed through as a player would.
+    hog::DialogSystemController* system = hog::DialogSystemController::Instance.Get();
+    for (int presses = 0; ready && presses < 60 && system && hog::DialogSystemController::isConversationShows &&
+                          system->GetCurrConversation() &&
+                          size_t(system->GetCurrIndex()) < system->GetCurrConversation()->GetTexts().size();
+         ++presses) {
+        const hog::GraphicConversation* panel = system->GetGraphicConversation();
+        if (!panel) break;
+        const stage::Vec3 at = stage::Camera::Main()->WorldToScreen(panel->GetTransform().GetPosition());
+        stage::InputQueue::PushMouseDown(at.XY());
+        stage::FrameLoop::Step(FRAME);
+        stage::InputQueue::PushMouseUp(at.XY());
+        stage::FrameLoop::Step(FRAME);
+    }
+    stage::FrameLoop::RunUntil([] { return !hog::DialogSystemController::isConversationShows; }, 120, FRAME);
     stage::FrameLoop::Advance(1.0, FRAME);
-    return ready;
+    return ready && !hog::DialogSystemController::isConversationShows;
 }
 
 void Shutdown() {

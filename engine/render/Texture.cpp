@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <zstd.h>
+
+#include <cstring>
 
 #include <algorithm>
 
@@ -64,6 +67,43 @@ std::shared_ptr<Texture> Texture::FromPng(const std::vector<uint8_t>& bytes, std
         return nullptr;
     }
     auto texture = std::shared_ptr<Texture>(new Texture(target.surface, std::move(name)));
+    texture->_opaque = opaque;
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::FromFastPage(const std::vector<uint8_t>& bytes, std::string name, bool opaque,
+                                              std::string* error) {
+    auto fail = [&](const char* why) {
+        if (error) *error = why;
+        return std::shared_ptr<Texture>();
+    };
+    static constexpr char MAGIC[8] = {'H', 'O', 'G', 'Z', 'P', 'X', '1', '\0'};
+    if (bytes.size() < 16 || std::memcmp(bytes.data(), MAGIC, 8) != 0) return fail("not a fast page");
+    auto word = [&](size_t at) {
+        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24;
+    };
+    const uint32_t width = word(8), height = word(12);
+    if (width == 0 || height == 0 || width > 16384 || height > 16384) return fail("bad page size");
+    const size_t size = size_t(width) * size_t(height) * 4;
+    const unsigned long long declared = ZSTD_getFrameContentSize(bytes.data() + 16, bytes.size() - 16);
+    if (declared != size && declared != ZSTD_CONTENTSIZE_UNKNOWN) return fail("the pixels do not match the page size");
+    // Blue, green, red, alpha in memory is ARGB8888 (and RGB888 with its padding) on this byte order.
+    const Uint32 format = opaque ? Graphics::OpaqueFormat() : Uint32(SDL_PIXELFORMAT_ARGB8888);
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN || (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888)) {
+        return fail("the screen's pixel format needs the PNG");
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, int(width), int(height), 32, format);
+    if (!surface) return fail("no memory for the page");
+    if (size_t(surface->pitch) != size_t(width) * 4) {
+        SDL_FreeSurface(surface);
+        return fail("unexpected row length");
+    }
+    const size_t written = ZSTD_decompress(surface->pixels, size, bytes.data() + 16, bytes.size() - 16);
+    if (ZSTD_isError(written) || written != size) {
+        SDL_FreeSurface(surface);
+        return fail("damaged pixels");
+    }
+    auto texture = std::shared_ptr<Texture>(new Texture(surface, std::move(name)));
     texture->_opaque = opaque;
     return texture;
 }
