@@ -38,6 +38,67 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, bool opaque) {
     return texture;
 }
 
+// Where a decoder writes a picture. On the software renderer the renderer draws from plain memory,
+// so the picture is decoded straight into a texture of the renderer (one copy of the pixels, no
+// upload); elsewhere into a surface that waits for its first draw.
+class Texture::Destination {
+public:
+    bool Open(Uint32 format, int width, int height) {
+        _format = format;
+        _width = width;
+        _height = height;
+        SDL_Renderer* renderer = Graphics::GetRenderer();
+        SDL_RendererInfo info;
+        if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+            _texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+            if (_texture && SDL_LockTexture(_texture, nullptr, &_pixels, &_pitch) == 0) return true;
+            if (_texture) SDL_DestroyTexture(_texture);
+            _texture = nullptr;
+        }
+        _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
+        if (!_surface) return false;
+        _pixels = _surface->pixels;
+        _pitch = _surface->pitch;
+        return true;
+    }
+    uint8_t* Pixels() const { return static_cast<uint8_t*>(_pixels); }
+    size_t Pitch() const { return size_t(_pitch); }
+    std::shared_ptr<Texture> Finish(std::string name, bool opaque) {
+        std::shared_ptr<Texture> texture;
+        if (_texture) {
+            SDL_UnlockTexture(_texture);
+            texture.reset(new Texture(_texture, _width, _height, std::move(name), opaque));
+        } else {
+            texture.reset(new Texture(_surface, std::move(name)));
+            texture->_opaque = opaque;
+        }
+        _texture = nullptr;
+        _surface = nullptr;
+        return texture;
+    }
+    ~Destination() {
+        if (_texture) {
+            SDL_UnlockTexture(_texture);
+            SDL_DestroyTexture(_texture);
+        }
+        if (_surface) SDL_FreeSurface(_surface);
+    }
+
+private:
+    Uint32 _format = 0;
+    int _width = 0, _height = 0;
+    SDL_Texture* _texture = nullptr;
+    SDL_Surface* _surface = nullptr;
+    void* _pixels = nullptr;
+    int _pitch = 0;
+};
+
+Texture::Texture(SDL_Texture* texture, int width, int height, std::string name, bool opaque)
+    : _name(std::move(name)), _width(width), _height(height), _texture(texture), _generation(Graphics::Generation()),
+      _opaque(opaque) {
+    SDL_SetTextureBlendMode(_texture, _opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 std::shared_ptr<Texture> Texture::FromPng(const std::vector<uint8_t>& bytes, std::string name, bool opaque,
                                           std::string* error) {
     const Uint32 format = opaque ? Graphics::OpaqueFormat() : Uint32(SDL_PIXELFORMAT_ARGB8888);
@@ -53,22 +114,16 @@ std::shared_ptr<Texture> Texture::FromPng(const std::vector<uint8_t>& bytes, std
     }
     struct Target {
         Uint32 format;
-        SDL_Surface* surface = nullptr;
-    } target{format};
+        Destination destination;
+    } target{format, {}};
     const Image::RowTarget rows = [](void* context, int width, int height, size_t& pitch) -> uint8_t* {
         Target& t = *static_cast<Target*>(context);
-        t.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, t.format);
-        if (!t.surface) return nullptr;
-        pitch = size_t(t.surface->pitch);
-        return static_cast<uint8_t*>(t.surface->pixels);
+        if (!t.destination.Open(t.format, width, height)) return nullptr;
+        pitch = t.destination.Pitch();
+        return t.destination.Pixels();
     };
-    if (!Image::DecodePngInto(bytes, true, rows, &target, error)) {
-        if (target.surface) SDL_FreeSurface(target.surface);
-        return nullptr;
-    }
-    auto texture = std::shared_ptr<Texture>(new Texture(target.surface, std::move(name)));
-    texture->_opaque = opaque;
-    return texture;
+    if (!Image::DecodePngInto(bytes, true, rows, &target, error)) return nullptr;
+    return target.destination.Finish(std::move(name), opaque);
 }
 
 std::shared_ptr<Texture> Texture::FromFastPage(const std::vector<uint8_t>& bytes, std::string name, bool opaque,
@@ -92,20 +147,12 @@ std::shared_ptr<Texture> Texture::FromFastPage(const std::vector<uint8_t>& bytes
     if (SDL_BYTEORDER != SDL_LIL_ENDIAN || (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888)) {
         return fail("the screen's pixel format needs the PNG");
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, int(width), int(height), 32, format);
-    if (!surface) return fail("no memory for the page");
-    if (size_t(surface->pitch) != size_t(width) * 4) {
-        SDL_FreeSurface(surface);
-        return fail("unexpected row length");
-    }
-    const size_t written = ZSTD_decompress(surface->pixels, size, bytes.data() + 16, bytes.size() - 16);
-    if (ZSTD_isError(written) || written != size) {
-        SDL_FreeSurface(surface);
-        return fail("damaged pixels");
-    }
-    auto texture = std::shared_ptr<Texture>(new Texture(surface, std::move(name)));
-    texture->_opaque = opaque;
-    return texture;
+    Destination destination;
+    if (!destination.Open(format, int(width), int(height))) return fail("no memory for the page");
+    if (destination.Pitch() != size_t(width) * 4) return fail("unexpected row length");
+    const size_t written = ZSTD_decompress(destination.Pixels(), size, bytes.data() + 16, bytes.size() - 16);
+    if (ZSTD_isError(written) || written != size) return fail("damaged pixels");
+    return destination.Finish(std::move(name), opaque);
 }
 
 std::shared_ptr<Texture> Texture::FromImage(const Image& image, std::string name) {

@@ -60,6 +60,9 @@ public:
 
 private:
     Texture(SDL_Surface* surface, std::string name);
+    // Already on the current renderer.
+    Texture(SDL_Texture* texture, int width, int height, std::string name, bool opaque);
+    class Destination;
     // The format this picture is drawn from.
     uint32_t UploadFormat() const;
 
