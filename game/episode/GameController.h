@@ -119,6 +119,8 @@ protected:
 private:
     stage::Routine EpisodeStart();
     stage::Routine InitCurrentChapter();
+    // The chapter or its draw gave nothing to find: back to the packages screen with a notice.
+    void LeaveUnplayableEpisode();
     stage::Routine CollectWordAnim(stage::Ref<stage::Object> foundedObject, int index);
     stage::Routine ShowWord(stage::Ref<stage::Text> text, stage::Ref<stage::UiGraphic> lock, std::string placement);
     stage::Routine ShowRandomWordPositionAfterFailed();
@@ -188,6 +190,7 @@ private:
     bool _starGranted = false;
     bool _visualPartDone = false;
     bool _victoryStarted = false;
+    bool _unplayable = false;  // nothing could be drawn; the player was sent back
 };
 
 }  // namespace hog
