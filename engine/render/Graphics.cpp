@@ -22,12 +22,35 @@ uint8_t ToByte(float channel) {
     return uint8_t((channel < 0 ? 0 : channel > 1 ? 1 : channel) * 255.0f + 0.5f);
 }
 
+// Kept from frame to frame so a steady frame reuses their buffers.
+DrawList& FrameList() {
+    static auto* list = new DrawList;
+    return *list;
+}
+
+DrawBatch& FrameBatch() {
+    static auto* batch = new DrawBatch;
+    return *batch;
+}
+
 }  // namespace
+
+uint32_t Graphics::sOpaqueFormat = SDL_PIXELFORMAT_RGB888;
 
 void Graphics::Attach(SDL_Renderer* renderer) {
     sRenderer = renderer;
     ++sGeneration;
+    // A window's screen has its own format; an offscreen surface is RGB888 like the default.
+    sOpaqueFormat = SDL_PIXELFORMAT_RGB888;
+    if (SDL_Window* window = renderer ? SDL_RenderGetWindow(renderer) : nullptr) {
+        const Uint32 format = SDL_GetWindowPixelFormat(window);
+        if (format != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_ALPHA(format) && SDL_BYTESPERPIXEL(format) == 4) {
+            sOpaqueFormat = format;
+        }
+    }
 }
+
+const DrawBatch& Graphics::LastFrame() { return FrameBatch(); }
 
 void Graphics::Detach() {
     sRenderer = nullptr;
@@ -47,20 +70,23 @@ void Graphics::RenderFrame() {
 
 void Graphics::RenderFrame(const Camera& camera) {
     sStats = {};
+    ++sFrame;
     if (!sRenderer) return;
     const Color bg = camera.GetBackgroundColor();
     SDL_SetRenderDrawColor(sRenderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), ToByte(bg.a));
     SDL_RenderClear(sRenderer);
 
-    DrawList list;
+    DrawList& list = FrameList();
     list.Collect(camera);
-    DrawBatch batch(sRenderer, Screen::Width(), Screen::Height());
+    DrawBatch& batch = FrameBatch();
+    batch.Begin(sRenderer, Screen::Width(), Screen::Height());
     for (const DrawList::Entry& e : list.Entries()) e.drawable->Draw(batch, camera);
-    batch.Flush();
+    batch.Submit();
     sStats.drawables = int(list.Entries().size());
     sStats.geometryCalls = batch.GeometryCalls();
     sStats.quads = batch.Quads();
     sStats.copies = batch.Copies();
+    sStats.hidden = batch.Hidden();
 }
 
 bool Graphics::ReadPixels(Image& out) {

@@ -24,7 +24,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiImage.h"
+#include "game/analytics/EventsLogger.h"
+#include "game/analytics/PlayersTrail.h"
+#include "game/episode/BackgroundScaler.h"
 #include "game/episode/CameraMovement.h"
+#include "game/content/AssetLoader.h"
+#include "game/content/DownloadableContentController.h"
 #include "game/episode/Chapter.h"
 #include "game/episode/ClickDetector.h"
 #include "game/episode/DraggableItem.h"
@@ -44,6 +49,8 @@
 #include "game/flow/PackagesController.h"
 #include "game/flow/ProgressManager.h"
 #include "game/menus/DialogsController.h"
+#include "game/sound/SFXPlayingGameplaySounds.h"
+#include "game/story/DialogSystemController.h"
 
 namespace hog {
 
@@ -81,12 +88,7 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 
 DialogsController* Dialogs() { return stage::World::FindObjectOfType<DialogsController>(); }
 
-// The trail's letter of a chapter; chapters past the alphabet leave none.
-std::string ChapterLetter(int chapter) {
-    constexpr const char* letters = "abcdefghijklmnopqrstuvwxyz";
-    if (chapter < 0 || chapter >= 26) return {};
-    return std::string(1, letters[chapter]);
-}
+SFXPlayingGameplaySounds* Sounds() { return SFXPlayingGameplaySounds::Instance.Get(); }
 
 }  // namespace
 
@@ -244,7 +246,7 @@ void GameController::ContinueGameAfterEnergyUse() {
     completed = false;
     timeIsUp = false;
     SetActive(pauseButton.Get(), true);
-    // The background music returns to 0.3 here once the sound components exist.
+    if (SFXPlayingGameplaySounds* sounds = Sounds()) sounds->SetVolumeToBgMusic(0.3f);
 }
 
 void GameController::ShowTutorialWhenToolWillCollected() {
@@ -282,14 +284,14 @@ void GameController::UnlockSlot(size_t slot, const std::string& placementName) {
     stage::Text* text = slot < words.size() ? words[slot].Get() : nullptr;
     if (!text) return;
     text->SetColor(availableColor);
-    // The unlock sound plays and the lock figure runs "animation" once sounds and figures exist.
+    if (SFXPlayingGameplaySounds* sounds = Sounds()) sounds->PlayWordUnlockSound();
+    // The lock figure runs "animation" once the figures exist.
     StartRoutine(ShowWord(stage::Ref<stage::Text>(text), stage::Ref<stage::UiGraphic>(SlotLock(slot)), placementName));
 }
 
 stage::Routine GameController::ShowWord(stage::Ref<stage::Text> text, stage::Ref<stage::UiGraphic> lock,
                                         std::string placement) {
-    // A named placement is reported to analytics as shown here once the events logger exists.
-    (void)placement;
+    if (!placement.empty()) LogPlacementEvent("item_position_shown", placement);
     co_await stage::Wait(1);
     if (stage::Text* t = text.Get()) t->SetEnabled(true);
     co_await stage::Wait(0.5);
@@ -355,8 +357,9 @@ bool GameController::WordFounded(int index, stage::Object* foundedObject) {
     if (index < 0 || size_t(index) >= words.size() || !foundedObject) return false;
     if (IsSlotLocked(index)) return false;
     const stage::Text* slot = words[size_t(index)].Get();
-    // The gameplay tutorial hears of the find, the collect sound plays and the hint manager
-    // forgets a hinted word here once those parts exist.
+    if (SFXPlayingGameplaySounds* sounds = Sounds()) sounds->PlayCollectSound();
+    // The gameplay tutorial hears of the find and the hint manager forgets a hinted word here
+    // once those parts exist.
     if (slot && slot->GetText() == _lupeHintWord && _hintRoutine) {
         StopRoutine(_hintRoutine);
         _hintRoutine = {};
@@ -393,7 +396,7 @@ stage::Routine GameController::CollectWordAnim(stage::Ref<stage::Object> found, 
             if (auto* c = next->GetComponent<stage::Collider2D>()) c->SetEnabled(false);
         }
     }
-    // "item_position_collected" goes to the events logger here once it exists.
+    LogPlacementEvent("item_position_collected", EventsLogger::WithUnderscores(F->GetName()));
     if (slotText->GetText() == wordAftertool) SetToolCompleted();
     if (auto* sprite = F->GetComponent<stage::SpriteRenderer>()) sprite->SetSortingOrder(COLLECTED_ORDER);
     if (f && f->NeedToGoneObject()) f->GetObjectThatNeedToGone()->SetActive(false);
@@ -530,7 +533,9 @@ stage::Routine GameController::CollectWordAnim(stage::Ref<stage::Object> found, 
         }
         if (size_t(k) < generatedFindableObjectsSet.size()) SetCollidersEnabled(generatedFindableObjectsSet[size_t(k)].Get(), true);
         CheckWordsAvailability();
-        // "item_position_shown" for the new word's placement goes to the events logger here.
+        const stage::Component* lock = SlotLock(s);
+        stage::Object* next = size_t(k) < generatedFindableObjectsSet.size() ? generatedFindableObjectsSet[size_t(k)].Get() : nullptr;
+        if (next && !(lock && lock->IsEnabled())) LogPlacementEvent("item_position_shown", next->GetName());
         for (float elapsed = 0; elapsed < lastPhase;) {
             elapsed += stage::Time::DeltaTime();
             if ((slotText = slotRef.Get())) {
@@ -568,12 +573,20 @@ stage::Routine GameController::CollectWordAnim(stage::Ref<stage::Object> found, 
     if (collected && collected->IsClue()) {
         thereIsAClueObject = true;
         PauseTimer();
-        // A before-clue cutscene or conversation runs first here once the story parts exist. The
-        // clue dialog's closing calls ClueFoundDialogClosed.
-        if (DialogsController* dialogs = Dialogs()) {
-            dialogs->ShowClueFoundedDialog(true, collected->GetEnglishWord(), chapterNumber);
+        // A before-clue conversation runs first, and the clue dialog opens when it ends (a
+        // before-clue cutscene joins here once cutscenes exist). The clue dialog's closing calls
+        // ClueFoundDialogClosed.
+        DialogSystemController* story = DialogSystemController::Instance.Get();
+        if (story) story->BeforeClueDialog();
+        if (story && story->NeedToShowConversation()) {
+            _clueDialogPending = true;
+            stage::Ref<GameController> self(this);
+            const std::string clueWord = collected->GetEnglishWord();
+            story->SetOnCompletedAction([self, clueWord] {
+                if (GameController* game = self.Get()) game->ShowClueDialog(clueWord);
+            });
         } else {
-            stage::Log::Write("EPISODE", "no dialog manager; the clue dialog is not shown");
+            ShowClueDialog(collected->GetEnglishWord());
         }
     }
     // 14. The last slot emptied: the visible end of the episode.
@@ -585,7 +598,7 @@ stage::Routine GameController::CollectWordAnim(stage::Ref<stage::Object> found, 
 
 void GameController::ToolWordIsAvailable() {
     toolWordFounded = true;
-    // The tool-used sound plays here once the sound components exist.
+    if (SFXPlayingGameplaySounds* sounds = Sounds()) sounds->PlayToolIsUsedSound();
     for (size_t i = 0; i < words.size(); ++i) {
         stage::Text* slot = words[i].Get();
         if (!slot) continue;
@@ -594,7 +607,13 @@ void GameController::ToolWordIsAvailable() {
             wordAftertool.resize(wordAftertool.size() - std::char_traits<char>::length(lockIconText));
             slot->SetText(wordAftertool);
             slot->SetColor(availableColor);
-            // "item_position_shown" and "tool_dragged" go to the events logger here.
+            if (!generatedFindableObjectsSet.empty()) {
+                if (const stage::Object* last = generatedFindableObjectsSet.back().Get()) {
+                    LogPlacementEvent("item_position_shown", EventsLogger::WithUnderscores(last->GetName()));
+                }
+            }
+            EventsLogger::LogEvent("tool_dragged", "episode_name", stage::NumberFormat::ToDecimal(chapterNumber) + "_" +
+                                                                       stage::NumberFormat::ToDecimal(episodeNumber));
             break;
         }
     }
@@ -625,12 +644,14 @@ void GameController::OnMinigameStart(std::function<void()> callOnSkip) {
         camera->ZoomOutCamera();
         camera->SetEnabled(false);
     }
-    // The skip control, the minigame-start conversation and "minigame_opened_" follow here once
-    // the dialog manager, the conversation system and the events logger exist.
+    // The skip control follows here once the dialog manager's skip button exists.
+    EventsLogger::LogPackageEvent("minigame_opened_", "episode_name", stage::NumberFormat::ToDecimal(chapterNumber));
+    if (DialogSystemController* story = DialogSystemController::Instance.Get()) story->OnMinigameStart();
 }
 
 void GameController::OnMinigameEnd() {
-    // The skip dialog hides its buttons and the minigame-end conversation runs here once they exist.
+    // The skip dialog hides its buttons here once it exists.
+    if (DialogSystemController* story = DialogSystemController::Instance.Get()) story->OnMinigameEnd();
 }
 
 void GameController::SkipMinigame() {
@@ -684,7 +705,19 @@ void GameController::OnGameCompletedVisualPart() {
     // whose clue was left out must still end). With one, the clue dialog's closing goes on, or
     // now when no clue dialog is up any more (closed already, or the scene has none).
     const DialogsController* dialogs = Dialogs();
+    if (_clueDialogPending) return;
     if (!thereIsAClueObject || !dialogs || !dialogs->IsClueFoundedDialogShown()) ClueFoundDialogClosed();
+}
+
+void GameController::ShowClueDialog(const std::string& clueWord) {
+    _clueDialogPending = false;
+    if (DialogsController* dialogs = Dialogs()) {
+        dialogs->ShowClueFoundedDialog(true, clueWord, chapterNumber);
+    } else {
+        stage::Log::Write("EPISODE", "no dialog manager; the clue dialog is not shown");
+    }
+    // The last collection may have ended while the conversation showed.
+    if (_visualPartDone && (!Dialogs() || !Dialogs()->IsClueFoundedDialogShown())) ClueFoundDialogClosed();
 }
 
 void GameController::ClueFoundDialogClosed() {
@@ -703,13 +736,30 @@ void GameController::ClueFoundDialogClosed() {
         flow->AddAction(PlayersActions::EPISODE_COMPLETED);
         flow->AddAction(PlayersActions::CLUE_FOUND);
     }
-    // An end cutscene or conversation runs first here once the story parts exist.
+    // An end conversation runs first, and the victory follows when it ends (an end cutscene
+    // joins here once cutscenes exist).
+    if (DialogSystemController* story = DialogSystemController::Instance.Get()) {
+        story->OnEpisodeEnd();
+        if (story->NeedToShowConversation()) {
+            stage::Ref<GameController> self(this);
+            story->SetOnCompletedAction([self] {
+                if (GameController* game = self.Get()) game->ShowVictoryDialog();
+            });
+            return;
+        }
+    }
     ShowVictoryDialog();
 }
 
 void GameController::ShowVictoryDialog() {
     stage::Log::Write("EPISODE", "episode completed");
-    // The victory sounds play here once the sound components exist.
+    if (SFXPlayingGameplaySounds* sounds = Sounds()) {
+        if (chapterNumber == 0) {
+            sounds->PlayVictoryDialogSound();
+        } else {
+            sounds->PlayVictoryDialogWithCoinsSound();
+        }
+    }
     LogEpisodeCompletedEvent();
     if (DialogsController* dialogs = Dialogs()) {
         dialogs->ShowLevelCompletedDialog(true);
@@ -724,7 +774,7 @@ void GameController::LogEpisodeCompletedEvent() const {
     EpisodeEndActions::LogPackageEvent("episode_pass_time" + stage::NumberFormat::ToDecimal(chapterNumber) + "_" +
                                            stage::NumberFormat::ToDecimal(episodeNumber),
                                        "average_time", double(remaining));
-    EpisodeEndActions::AppendToTrail(ChapterLetter(chapterNumber));
+    PlayersTrail::EpisodeCompleted(chapterNumber);
 }
 
 void GameController::LevelFailed() {
@@ -735,7 +785,7 @@ void GameController::LevelFailed() {
     EpisodeEndActions::LogPackageEvent("episode_time_up_" + stage::NumberFormat::ToDecimal(chapterNumber) + "_" +
                                            stage::NumberFormat::ToDecimal(episodeNumber),
                                        "items_remaining", remainingObjects);
-    EpisodeEndActions::AppendToTrail("F" + ChapterLetter(chapterNumber));
+    PlayersTrail::EpisodeFailed(chapterNumber);
     StartRoutine(ShowRandomWordPositionAfterFailed());
 }
 
@@ -759,7 +809,12 @@ void GameController::AddTime(int seconds) {
     } else {
         stage::Log::Write("EPISODE", "no timer; the bought time is not added");
     }
-    // The time-hint sound and the hourglass effect play here once the hint manager exists.
+    if (SFXPlayingGameplaySounds* sounds = Sounds()) sounds->PlayTimeHintSound();
+    // The hourglass effect plays here once the hint manager exists.
+}
+
+void GameController::LogPlacementEvent(const std::string& name, const std::string& placement) const {
+    EventsLogger::LogPackageEvent(name, "placement_id", stage::NumberFormat::ToDecimal(chapterNumber) + "_" + placement);
 }
 
 std::string GameController::PlayedEpisodeName() const {
@@ -786,6 +841,10 @@ stage::Routine GameController::ShowYourTimeIsUpText() {
     const stage::Camera* camera = stage::Camera::Main();
     if (!banner || !image || !camera) co_return;
     banner->SetActive(true);
+    if (SFXPlayingGameplaySounds* sounds = Sounds()) {
+        sounds->SetVolumeToBgMusic(0);
+        sounds->PlayYourTimeIsUpSound();
+    }
     const float a = camera->GetOrthographicSize();
     const stage::Vec3 c = camera->GetTransform().GetPosition();
     float halfHeight = 0;
@@ -833,11 +892,23 @@ stage::Routine GameController::EpisodeStart() {
         t->ShowTimer();
         t->SetTimerTime(_gameModel ? _gameModel->GetTime() : 0);
     }
-    // The opening cutscene, conversation or tutorial starts here once those parts exist; with no
-    // conversation system to start play when a conversation ends, play starts now.
-    HideBottomWordsPanel(false);
-    ReleaseCamera();
+    // The opening conversation; the cutscene or tutorial joins here once those parts exist.
+    // With a conversation showing, play starts when it ends; otherwise now.
+    DialogSystemController* story = DialogSystemController::Instance.Get();
+    if (story) {
+        story->LoadConversations();
+        if (episodeNumber != 0) {
+            story->OnEpisodeStart();
+        } else {
+            story->OnChapterShowsFirstTime();
+        }
+    }
+    if (!story || !story->NeedToShowConversation()) {
+        HideBottomWordsPanel(false);
+        ReleaseCamera();
+    }
 
+    EventsLogger::LogPackageEvent("episode_opened", "episode_name", PlayedEpisodeName());
     SetActive(toolPanel.Get(), false);
     if (WordsPanelController* panel = _wordsPanelController.Get()) {
         words = panel->GetPanelWords();
@@ -865,6 +936,17 @@ stage::Routine GameController::InitCurrentChapter() {
     // package's chapter template.
     stage::Object* chapterObject = nullptr;
     if (Chapter* present = stage::World::FindObjectOfType<Chapter>()) chapterObject = present->GetObject();
+    // Downloadable chapters come from the content loader, from its cache or the server.
+    const PackageInfo* package = PackagesController::Current();
+    DownloadableContentController* downloads = DownloadableContentController::Instance.Get();
+    if (!chapterObject && package && downloads &&
+        downloads->LoadChapter(package->GetPackageType(), chapterNumber, false)) {
+        co_await stage::Until([] { return !AssetLoader::sIsDownloading; });
+        const AssetLoader* loader = AssetLoader::Instance.Get();
+        chapterObject = loader ? loader->GetLoadedChapter() : nullptr;
+        if (chapterObject) chapterObject->SetActive(true);
+        path.clear();
+    }
     if (!chapterObject && !path.empty()) chapterObject = stage::Resources::Instantiate(path);
     if (!chapterObject) {
         stage::Log::Write("EPISODE", "no chapter content at \"" + path + "\"");
@@ -886,6 +968,7 @@ stage::Routine GameController::InitCurrentChapter() {
         ui.availableSpace = availableSpace.Get();
         regions->SetInterfaceObjects(std::move(ui));
     }
+    FitViewForGeneration(*chapterObject);
     const std::vector<stage::Object*> objects = chapter->SetChapterAndEpisodeNumber(chapterNumber, episodeNumber);
     if (objects.empty()) {
         stage::Log::Write("EPISODE", "nothing could be drawn for chapter " + std::to_string(chapterNumber) +
@@ -912,6 +995,18 @@ void GameController::LeaveUnplayableEpisode() {
     stage::Log::Write("EPISODE", "the episode cannot be played; back to the packages screen");
     UnavailableEpisodeNotice::Show();
     flow->LoadPackagesScreen();
+}
+
+void GameController::FitViewForGeneration(stage::Object& chapterObject) {
+    // The loading screen still holds the camera where the last scene left it, and the chapter's
+    // own fitting runs only at its start: placements are judged against the view the episode
+    // will show, with the interface laid out over it.
+    auto* scaler = chapterObject.GetComponent<BackgroundScaler>();
+    stage::Camera* camera = stage::Camera::Main();
+    if (!scaler || !camera) return;
+    camera->SetOrthographicSize(CameraMovement::MAX_SIZE);
+    scaler->SetScaleToEpisode();
+    stage::Canvas::UpdateAll();
 }
 
 stage::UiImage* GameController::GetBorder() const { return _border.Get(); }

@@ -106,6 +106,8 @@ public:
     void OnGameCompletedLogicalPart();
     void OnGameCompletedVisualPart();
     void ClueFoundDialogClosed();
+    // Opens the clue dialog for the collected clue (after its before-clue conversation, if any).
+    void ShowClueDialog(const std::string& clueWord);
     void ShowVictoryDialog();
     void LogEpisodeCompletedEvent() const;
     void LevelFailed();
@@ -117,6 +119,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Fits the chapter's background and camera and lays out the interface before generation.
+    static void FitViewForGeneration(stage::Object& chapterObject);
     stage::Routine EpisodeStart();
     stage::Routine InitCurrentChapter();
     // The chapter or its draw gave nothing to find: back to the packages screen with a notice.
@@ -132,6 +136,8 @@ private:
     void ReleaseCamera();
     void PauseTimer();
     void LogEvent(const std::string& name, const std::string& parameter, const std::string& value) const;
+    // pkg + name with "placement_id" = chapter + "_" + placement.
+    void LogPlacementEvent(const std::string& name, const std::string& placement) const;
     std::string PackagePrefix() const;
     // "ch_" C "_ep_" E of this episode, as it was before its completion advanced the progress.
     std::string PlayedEpisodeName() const;
@@ -191,6 +197,8 @@ private:
     bool _visualPartDone = false;
     bool _victoryStarted = false;
     bool _unplayable = false;  // nothing could be drawn; the player was sent back
+    // A before-clue conversation shows; the clue dialog opens when it ends.
+    bool _clueDialogPending = false;
 };
 
 }  // namespace hog

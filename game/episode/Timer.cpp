@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonGraphic.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/episode/GameController.h"
+#include "game/sound/SFXPlayingGameplaySounds.h"
 
 namespace hog {
 
@@ -41,8 +42,8 @@ void Timer::Awake() {
     SetAnimatorEnabled(false);
     if (stage::Object* t = trail.Get()) t->SetActive(false);
     if (stage::Text* text = timeText.Get()) text->SetColor(startTextColor);
-    if (stage::SkeletonAnimation* watch = watchAnimation.Get()) watch->SetAnimation(0, "idle_1", true);
-    if (stage::SkeletonAnimation* panel = panelAnimation.Get()) panel->GetObject()->SetActive(false);
+    if (stage::SkeletonGraphic* watch = watchAnimation.Get()) watch->SetAnimation(0, "idle_1", true);
+    if (stage::SkeletonGraphic* panel = panelAnimation.Get()) panel->GetObject()->SetActive(false);
 }
 
 void Timer::SetAnimatorEnabled(bool enabled, const char* state) const {
@@ -50,6 +51,10 @@ void Timer::SetAnimatorEnabled(bool enabled, const char* state) const {
     if (!animator) return;
     animator->SetEnabled(enabled);
     if (enabled && state) animator->Play(state);
+}
+
+void Timer::RunningOutSound(bool play) {
+    if (SFXPlayingGameplaySounds* sounds = SFXPlayingGameplaySounds::Instance.Get()) sounds->PlayTimeIsRunningOutSound(play);
 }
 
 void Timer::HideTimer() { GetObject()->SetActive(false); }
@@ -89,22 +94,25 @@ void Timer::ContinueTimer() {
 
 void Timer::PlayLowTimeAnimation() {
     if (lowTimerAnimPlayed) return;
-    // The running-out sound starts here while the timer runs.
-    if (stage::SkeletonAnimation* panel = panelAnimation.Get()) {
+    if (timerIsRunning) RunningOutSound(true);
+    if (stage::SkeletonGraphic* panel = panelAnimation.Get()) {
         panel->GetObject()->SetActive(true);
         panel->SetAnimation(0, "end", true);
     }
-    if (stage::SkeletonAnimation* watch = watchAnimation.Get()) watch->SetAnimation(0, "end", true);
+    if (stage::SkeletonGraphic* watch = watchAnimation.Get()) watch->SetAnimation(0, "end", true);
     lowTimerAnimPlayed = true;
     SetAnimatorEnabled(true, "lowTimeAnim");
 }
 
 void Timer::StopLowTimeAnimation() {
+    RunningOutSound(false);
     if (stage::Text* text = timeText.Get()) text->SetColor(startTextColor);
+    // The warning's pulse tints the panel too; a stopped animator leaves the last tint.
+    if (auto* panelImage = GetComponent<stage::UiImage>()) panelImage->SetColor(stage::Color::White());
     lowTimerAnimPlayed = false;
     SetAnimatorEnabled(false);
-    if (stage::SkeletonAnimation* watch = watchAnimation.Get()) watch->SetAnimation(0, "idle_1", true);
-    if (stage::SkeletonAnimation* panel = panelAnimation.Get()) panel->GetObject()->SetActive(false);
+    if (stage::SkeletonGraphic* watch = watchAnimation.Get()) watch->SetAnimation(0, "idle_1", true);
+    if (stage::SkeletonGraphic* panel = panelAnimation.Get()) panel->GetObject()->SetActive(false);
 }
 
 void Timer::AddSecondsFromHint() {
@@ -120,6 +128,7 @@ void Timer::AddSeconds(int amount) {
 
 void Timer::SubtractSeconds(int amount) {
     timeRemaining -= float(amount);
+    if (timeRemaining <= 0) RunningOutSound(false);
     DisplayTime(timeRemaining);
 }
 
@@ -171,6 +180,7 @@ void Timer::Update() {
         }
     } else {
         // Started this frame with no time left: one frame after the countdown crossed zero.
+        RunningOutSound(false);
         stage::Log::Write("TIMER", "time is up");
         GameController* game = GameController::Instance.Get();
         if (!game || !game->GetGameStatus()) {

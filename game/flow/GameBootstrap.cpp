@@ -5,13 +5,17 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "game/content/AssetLoader.h"
+#include "game/content/DownloadableContentController.h"
 #include "game/content/LoadingAnimation.h"
+#include "game/content/WarningDialogsController.h"
 #include "game/economy/WalletBootstrap.h"
 #include "game/flow/GamePreferences.h"
 #include "game/flow/LevelLoaderManager.h"
 #include "game/flow/PackageInfo.h"
 #include "game/flow/PackagesController.h"
 #include "game/flow/ProgressManager.h"
+#include "game/story/DialogSystemController.h"
 
 namespace hog {
 
@@ -21,6 +25,7 @@ void GameBootstrap::Describe(stage::Schema<GameBootstrap>& s) {
     s.Field("_christmasPackageInfo", &GameBootstrap::_christmasPackageInfo);
     s.Field("_casesPackageInfo", &GameBootstrap::_casesPackageInfo);
     s.Field("_loadingScreenTemplate", &GameBootstrap::_loadingScreenTemplate);
+    s.Field("_warningDialogTemplate", &GameBootstrap::_warningDialogTemplate);
 }
 
 void GameBootstrap::Awake() {
@@ -46,11 +51,29 @@ void GameBootstrap::Awake() {
         }
     }
 
+    // The content loaders and the warning over their failed downloads.
+    if (!AssetLoader::Instance) stage::Object::Create("AssetLoader")->AddComponent<AssetLoader>();
+    if (!DownloadableContentController::Instance) {
+        stage::Object::Create("DownloadableContentController")->AddComponent<DownloadableContentController>();
+    }
+    if (!WarningDialogsController::Instance) {
+        if (const std::shared_ptr<stage::Template> dialog = _warningDialogTemplate.Get()) {
+            stage::Resources::Instantiate(*dialog);
+        } else {
+            stage::Log::Write("CONTENT", "the start-up scene names no download warning; failed downloads show none");
+        }
+    }
+
     // Reads the current package's last played chapter, so it comes after the registry.
     if (!LevelLoaderManager::Instance) stage::Object::Create("LevelLoaderManager")->AddComponent<LevelLoaderManager>();
 
     // The wallet reads the store and needs the currencies controller before the recharge.
     WalletBootstrap::CreateWallet();
+
+    // The conversation system answers every scene's story moments.
+    if (!DialogSystemController::Instance) {
+        stage::Object::Create("DialogSystemController")->AddComponent<DialogSystemController>();
+    }
 }
 
 }  // namespace hog
