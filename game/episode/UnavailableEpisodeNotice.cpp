@@ -47,7 +47,7 @@ UnavailableEpisodeNotice* UnavailableEpisodeNotice::Show() {
 
     stage::Object* band = stage::Object::Create("Band", root);
     Band(band, {1400, 150}, {0, 160});
-    band->AddComponent<stage::UiImage>()->SetColor(stage::Color(0.12f, 0.09f, 0.07f, 0.9f));
+    band->AddComponent<stage::UiImage>()->SetColor(stage::Color(0.30f, 0.21f, 0.14f, 0.94f));
     stage::Object* label = stage::Object::Create("Message", band);
     auto* rect = label->AddComponent<stage::RectTransform>();
     rect->SetAnchors({0, 0}, {1, 1});
