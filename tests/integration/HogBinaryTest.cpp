@@ -128,6 +128,9 @@ TEST_F(HogRun, AStopSignalQuitsCleanlyInEveryMode) {
         {SIGTERM, {"--automation", "-"}, ""},
         {SIGTERM, {"--frames", "100000000"}, ""},
         {SIGINT, {"--frames", "100000000"}, ""},
+        // A window (SDL's dummy video driver in tests), with and without automation.
+        {SIGTERM, {"--window", "320x180"}, ""},
+        {SIGINT, {"--window", "320x180", "--automation", "-"}, "{\"cmd\":\"wait\",\"seconds\":1600}\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.signal) + " " + c.options[0]);
@@ -143,8 +146,8 @@ TEST_F(HogRun, AStopSignalQuitsCleanlyInEveryMode) {
             const int err = open("log.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(out, 1);
             dup2(err, 2);
-            std::vector<std::string> args{HOG_BINARY_DIR "/hog", "--headless", "--assets", HOG_SOURCE_DIR "/assets",
-                                          "--data-dir", "data"};
+            std::vector<std::string> args{HOG_BINARY_DIR "/hog", "--assets", HOG_SOURCE_DIR "/assets", "--data-dir", "data"};
+            if (c.options[0] != "--window") args.push_back("--headless");
             args.insert(args.end(), c.options.begin(), c.options.end());
             std::vector<char*> argv;
             for (std::string& a : args) argv.push_back(a.data());
