@@ -3,6 +3,9 @@
 #include "LiveEpisode.h"
 #include "game/episode/BackgroundScaler.h"
 #include "game/episode/GameModel.h"
+#include "game/episode/UnavailableEpisodeNotice.h"
+#include "game/flow/LevelLoaderManager.h"
+#include "engine/core/Log.h"
 
 namespace hog {
 namespace {
@@ -134,6 +137,49 @@ TEST_F(EpisodeFlowTest, SixWordsEndWhenTheLastSlotIsEmptied) {
     EXPECT_FALSE(timer->GetTimerRunningState());
     // Six finds are past the four slots: the range of objects on the panel is empty, not reversed.
     EXPECT_TRUE(game->GetFindableObjects().empty());
+}
+
+TEST_F(EpisodeFlowTest, APlacementWhoseWordFailedToLoadIsLeftOutAndTheEpisodeIsWinnable) {
+    BuildEpisode(5);
+    // One placement's word data did not load.
+    stage::Object* broken = Placement(Group(scene, "g5"), "Broken", 1, 5, {5, -1, 0});
+    broken->GetComponent<FindableObject>()->Configure(nullptr, 1, PlacementRegion::REGION_F);
+    WriteEpisode(1, 0, "\"Time\": 60, \"difficulty_1_wordsCount\": 6");
+    stage::LogCapture log;
+    Start();
+    const auto words = game->GetGameModel()->GetEpisodeWords();
+    ASSERT_EQ(words.size(), 5u);
+    for (const std::string& w : words) EXPECT_FALSE(w.empty());
+    EXPECT_FALSE(broken->IsActiveInHierarchy());
+    EXPECT_TRUE(log.Contains("REGIONS", "placement Broken has no word in the player's language; left out"));
+    for (int n = 0; n < 5; ++n) {
+        int slot = 0;
+        while (PanelWords()[size_t(slot)].empty()) ++slot;
+        stage::Object* o = ObjectOfSlot(slot);
+        ASSERT_TRUE(o) << n;
+        Tap(o->GetTransform().GetPosition().XY());
+        Wait(2.2f);
+    }
+    EXPECT_TRUE(game->GetGameStatus());
+}
+
+TEST_F(EpisodeFlowTest, AnEpisodeWithNothingToDrawGoesBackToThePackagesScreenWithANotice) {
+    for (int i = 0; i < 3; ++i) {
+        stage::Object* o = Placement(Group(scene, "g" + std::to_string(i)), "Item" + std::to_string(i), 1, i);
+        o->GetComponent<FindableObject>()->Configure(nullptr, 1, PlacementRegion(i));
+    }
+    WriteEpisode(1, 0, "\"Time\": 60, \"difficulty_1_wordsCount\": 3");
+    stage::Object::Create("Flow")->AddComponent<LevelLoaderManager>();
+    stage::LogCapture log;
+    Start();
+    EXPECT_TRUE(log.Contains("EPISODE", "back to the packages screen")) << log.Lines().size();
+    const auto* notice = stage::World::FindObjectOfType<UnavailableEpisodeNotice>();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->GetMessage(), "This episode could not be loaded. Please try again later.");
+    // The timer never started: there is nothing to find.
+    EXPECT_FALSE(timer->GetTimerRunningState());
+    Wait(float(UnavailableEpisodeNotice::SHOW_SECONDS) + 0.2f);
+    EXPECT_FALSE(stage::World::FindObjectOfType<UnavailableEpisodeNotice>());
 }
 
 TEST_F(EpisodeFlowTest, AWordFoundForASlotOutsideThePanelChangesNothing) {
