@@ -644,8 +644,8 @@ void GameController::OnMinigameStart(std::function<void()> callOnSkip) {
         camera->SetEnabled(false);
     }
     // The skip control follows here once the dialog manager's skip button exists.
-    if (DialogSystemController* story = DialogSystemController::Instance.Get()) story->OnMinigameStart();
     EventsLogger::LogPackageEvent("minigame_opened_", "episode_name", stage::NumberFormat::ToDecimal(chapterNumber));
+    if (DialogSystemController* story = DialogSystemController::Instance.Get()) story->OnMinigameStart();
 }
 
 void GameController::OnMinigameEnd() {
