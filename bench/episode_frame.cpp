@@ -625,7 +625,8 @@ int main(int argc, char** argv) {
                     alt.paused, alt.pausedLimit, alt.pausedLimitCalls, alt.paused / alt.pausedLimit, alt.paused / alt.engine,
                     alt.paused <= alt.engine ? "within" : "OVER");
     }
-    if (const double prefetching = reporter.medians["BM_EpisodeFrameWithPrefetch"]; engine > 0 && prefetching > 0) {
+    if (const double prefetching = reporter.medians["BM_EpisodeFrameWithPrefetch"], engine = reporter.medians["BM_EpisodeFrame"];
+        engine > 0 && prefetching > 0) {
         std::printf("median episode frame while a chapter is fetched ahead: %.3f ms, %+.1f %% (budget +5 %%): %s\n",
                     prefetching, (prefetching / engine - 1) * 100, prefetching <= engine * 1.05 ? "within" : "OVER");
     }

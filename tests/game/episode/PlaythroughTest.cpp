@@ -325,6 +325,7 @@ TEST_F(PlaythroughTest, TimeUpShowsTheBannerThenTheFailureDialogAndBoughtTimeRes
 TEST_F(PlaythroughTest, AtFifteenSecondsTheTimerWarnsAndThePenaltyLabelRisesFromTheTap) {
     stage::LogCapture quiet;
     ASSERT_TRUE(OpenChapterOne(1280, 720)) << Lines(quiet);
+    TapThroughConversation();
     Timer* timer = stage::World::FindObjectOfType<Timer>();
     ASSERT_TRUE(timer);
     stage::FrameLoop::Advance(0.5, FRAME);
