@@ -26,7 +26,10 @@
 #include "engine/ui/UiImage.h"
 #include "game/analytics/EventsLogger.h"
 #include "game/analytics/PlayersTrail.h"
+#include "game/episode/BackgroundScaler.h"
 #include "game/episode/CameraMovement.h"
+#include "game/content/AssetLoader.h"
+#include "game/content/DownloadableContentController.h"
 #include "game/episode/Chapter.h"
 #include "game/episode/ClickDetector.h"
 #include "game/episode/DraggableItem.h"
@@ -656,6 +659,9 @@ void GameController::OnGameCompletedLogicalPart() {
     if (t) t->PauseTimer();
     const int coins = BASE_COINS + (t ? t->GetRemainingTime() / 10 : 0);
     stage::Log::Write("EPISODE", "all words found; " + std::to_string(coins) + " coins earned");
+    // The coins, the star and the progress are one payout: a game killed in the middle must
+    // neither keep the coins without the progress (the replay would pay again) nor the reverse.
+    stage::PreferenceStore::Batch payout(GamePreferences::Store());
     CurrenciesController* wallet = CurrenciesController::Instance.Get();
     if (wallet) wallet->AddCoins(coins, true);
     LevelLoaderManager* flow = LevelLoaderManager::Instance.Get();
@@ -883,6 +889,17 @@ stage::Routine GameController::InitCurrentChapter() {
     // package's chapter template.
     stage::Object* chapterObject = nullptr;
     if (Chapter* present = stage::World::FindObjectOfType<Chapter>()) chapterObject = present->GetObject();
+    // Downloadable chapters come from the content loader, from its cache or the server.
+    const PackageInfo* package = PackagesController::Current();
+    DownloadableContentController* downloads = DownloadableContentController::Instance.Get();
+    if (!chapterObject && package && downloads &&
+        downloads->LoadChapter(package->GetPackageType(), chapterNumber, false)) {
+        co_await stage::Until([] { return !AssetLoader::sIsDownloading; });
+        const AssetLoader* loader = AssetLoader::Instance.Get();
+        chapterObject = loader ? loader->GetLoadedChapter() : nullptr;
+        if (chapterObject) chapterObject->SetActive(true);
+        path.clear();
+    }
     if (!chapterObject && !path.empty()) chapterObject = stage::Resources::Instantiate(path);
     if (!chapterObject) {
         // The loading screen stays up: there is nothing to play.
@@ -904,6 +921,7 @@ stage::Routine GameController::InitCurrentChapter() {
         ui.availableSpace = availableSpace.Get();
         regions->SetInterfaceObjects(std::move(ui));
     }
+    FitViewForGeneration(*chapterObject);
     const std::vector<stage::Object*> objects = chapter->SetChapterAndEpisodeNumber(chapterNumber, episodeNumber);
     generatedFindableObjectsSet.assign(objects.begin(), objects.end());
     _gameModel = chapter->GetGameModel();
@@ -911,6 +929,18 @@ stage::Routine GameController::InitCurrentChapter() {
         panel->SetWords(_gameModel->GetEpisodeWords(), generatedFindableObjectsSet);
     }
     wordAftertool = _gameModel->GetWordAfterTool();
+}
+
+void GameController::FitViewForGeneration(stage::Object& chapterObject) {
+    // The loading screen still holds the camera where the last scene left it, and the chapter's
+    // own fitting runs only at its start: placements are judged against the view the episode
+    // will show, with the interface laid out over it.
+    auto* scaler = chapterObject.GetComponent<BackgroundScaler>();
+    stage::Camera* camera = stage::Camera::Main();
+    if (!scaler || !camera) return;
+    camera->SetOrthographicSize(CameraMovement::MAX_SIZE);
+    scaler->SetScaleToEpisode();
+    stage::Canvas::UpdateAll();
 }
 
 stage::UiImage* GameController::GetBorder() const { return _border.Get(); }

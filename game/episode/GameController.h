@@ -117,6 +117,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Fits the chapter's background and camera and lays out the interface before generation.
+    static void FitViewForGeneration(stage::Object& chapterObject);
     stage::Routine EpisodeStart();
     stage::Routine InitCurrentChapter();
     stage::Routine CollectWordAnim(stage::Ref<stage::Object> foundedObject, int index);
