@@ -9,7 +9,6 @@
 #include "engine/platform/Settings.h"
 #include "engine/services/AnalyticsService.h"
 #include "game/analytics/Constants.h"
-#include "game/episode/FindableObject.h"
 #include "game/support/BootedGame.h"
 #include "tools/collect/EventCollector.h"
 
@@ -34,18 +33,6 @@ protected:
         collector.reset();
     }
 
-    static stage::Object* NextTarget(GameController& game) {
-        const auto words = game.GetWords();
-        for (size_t slot = 0; slot < words.size(); ++slot) {
-            if (words[slot].empty() || game.IsSlotLocked(int(slot))) continue;
-            for (const auto& ref : game.GetGeneratedObjects()) {
-                auto* f = ref ? ref->GetComponent<FindableObject>() : nullptr;
-                if (f && !f->IsFounded() && ref->IsActiveInHierarchy() && f->GetWord() == words[slot]) return ref.Get();
-            }
-        }
-        return nullptr;
-    }
-
     std::unique_ptr<tools::EventCollector> collector;
 };
 
@@ -58,15 +45,8 @@ TEST_F(EventsToCollector, AnEpisodePlayedToTheEndSendsItsEventsWithTheLanguageAn
     GameController& game = *GameController::Instance;
     for (int i = 0; i < 3; ++i) TapWorld({0.05f, -2.6f, 0});
     stage::FrameLoop::Advance(1, FRAME);
-    int found = 0;
-    while (!game.GetGameStatus() && found < 20) {
-        stage::Object* target = NextTarget(game);
-        ASSERT_TRUE(target) << "nothing findable after " << found << " finds";
-        TapWorld(target->GetTransform().GetPosition());
-        ++found;
-        stage::FrameLoop::Advance(2.2, FRAME);
-    }
-    ASSERT_TRUE(game.GetGameStatus());
+    const int found = FindEveryWord(game);
+    ASSERT_TRUE(game.GetGameStatus()) << found << " finds";
 
     stage::AnalyticsService::Flush();
     for (int i = 0; i < 3000 && stage::AnalyticsService::PendingUploads() > 0; ++i) {
