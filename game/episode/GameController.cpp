@@ -1,6 +1,7 @@
 #include "game/episode/GameController.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/Resources.h"
@@ -48,6 +49,7 @@
 #include "game/flow/PackageInfo.h"
 #include "game/flow/PackagesController.h"
 #include "game/flow/ProgressManager.h"
+#include "game/localization/LanguagesController.h"
 #include "game/menus/DialogsController.h"
 #include "game/sound/SFXPlayingGameplaySounds.h"
 #include "game/story/DialogSystemController.h"
@@ -811,6 +813,45 @@ void GameController::AddTime(int seconds) {
     }
     if (SFXPlayingGameplaySounds* sounds = Sounds()) sounds->PlayTimeHintSound();
     // The hourglass effect plays here once the hint manager exists.
+}
+
+void GameController::LanguageChanged() {
+    // Each placed object knows its word in every language: old word to new word.
+    std::map<std::string, std::string> renamed;
+    for (const auto& ref : generatedFindableObjectsSet) {
+        FindableObject* f = ref ? Findable(ref.Get()) : nullptr;
+        if (!f) continue;
+        const std::string before = f->GetWord();
+        f->SetLanguage();
+        if (!before.empty()) renamed[before] = f->GetWord();
+    }
+    const auto translate = [&](const std::string& text) {
+        const bool locked = EndsWith(text, lockIconText);
+        const std::string word = locked ? text.substr(0, text.size() - std::char_traits<char>::length(lockIconText)) : text;
+        auto it = renamed.find(word);
+        if (it == renamed.end()) return text;
+        return locked ? it->second + lockIconText : it->second;
+    };
+    for (const auto& ref : words) {
+        if (stage::Text* slot = ref.Get(); slot && !slot->GetText().empty()) slot->SetText(translate(slot->GetText()));
+    }
+    wordAftertool = translate(wordAftertool);
+    toolWord = translate(toolWord);
+    foundedWord = translate(foundedWord);
+    _lupeHintWord = translate(_lupeHintWord);
+    if (_gameModel) {
+        std::vector<std::string> episodeWords;
+        for (const std::string& word : _gameModel->GetEpisodeWords()) episodeWords.push_back(translate(word));
+        _gameModel = std::make_shared<GameModel>(_gameModel->GetChapterNumber(), _gameModel->GetEpisodeNumber(),
+                                                 std::move(episodeWords), _gameModel->GetEpisodeInfo(),
+                                                 translate(_gameModel->GetWordAfterTool()));
+    }
+    if (WordsPanelController* panel = _wordsPanelController.Get()) {
+        const std::shared_ptr<stage::Font> font = LanguagesController::WordsFont();
+        for (const auto& ref : panel->GetPanelWords()) {
+            if (stage::Text* slot = ref.Get(); slot && LanguagesController::Instance) slot->SetFont(font);
+        }
+    }
 }
 
 void GameController::LogPlacementEvent(const std::string& name, const std::string& placement) const {
