@@ -25,6 +25,9 @@
 #include "game/flow/PackageInfo.h"
 #include "game/flow/ProgressManager.h"
 #include "game/flow/TermsOfUse.h"
+#include "game/story/Conversation.h"
+#include "game/story/DialogSystemController.h"
+#include "game/story/GraphicConversation.h"
 #include "game/support/GameFixture.h"
 
 namespace hog::testing {
@@ -86,10 +89,11 @@ protected:
             900, FRAME);
     }
 
-    // From the packages screen into chapter 1's first episode, ready to play.
+    // From the packages screen into chapter 1's first episode, ready to play: its opening
+    // conversation pressed through.
     static bool OpenChapterOne() {
         LevelLoaderManager::Instance->SetCurrChapterNumber(nullptr, 1);
-        return stage::FrameLoop::RunUntil(
+        const bool open = stage::FrameLoop::RunUntil(
             [] {
                 return stage::SceneManager::CurrentSceneName() == LevelLoaderManager::GAMEPLAY_SCENE_NAME &&
                        GameController::sInstantiated && GameController::Instance &&
@@ -97,6 +101,23 @@ protected:
                        !(LoadingAnimation::Instance && LoadingAnimation::Instance->IsShown());
             },
             900, FRAME);
+        if (open) PressThroughConversation();
+        return open;
+    }
+
+    // Presses on the conversation panel until its last line has been passed, then waits for the
+    // panel to leave (a press on a line being typed completes it, the next goes on).
+    static void PressThroughConversation(int maxPresses = 60) {
+        DialogSystemController* system = DialogSystemController::Instance.Get();
+        for (int presses = 0; system && DialogSystemController::isConversationShows && system->GetCurrConversation() &&
+                              size_t(system->GetCurrIndex()) < system->GetCurrConversation()->GetTexts().size() &&
+                              presses < maxPresses;
+             ++presses) {
+            const GraphicConversation* panel = system->GetGraphicConversation();
+            if (!panel) break;
+            TapWorld(panel->GetTransform().GetPosition());
+        }
+        stage::FrameLoop::RunUntil([] { return !DialogSystemController::isConversationShows; }, 120, FRAME);
     }
 
     // The first not yet found object whose word is on the panel and can be found now.
