@@ -109,6 +109,11 @@ void LanguagesController::NotifyLanguageChanged() {
     for (ILanguageListener* listener : stage::World::FindObjectsOfType<ILanguageListener>()) listener->LanguageChanged();
 }
 
+void LanguagesController::SetWordsFonts(std::shared_ptr<stage::Font> english, std::shared_ptr<stage::Font> russian) {
+    words_en.Set(std::move(english));
+    words_ru.Set(std::move(russian));
+}
+
 std::shared_ptr<stage::Font> LanguagesController::GetWordsFont() const {
     const bool russian = stage::CaseMapping::ToUpperAscii(ProgressManager::GetLanguage()) == "RU";
     std::shared_ptr<stage::Font> font = russian ? words_ru.Get() : words_en.Get();

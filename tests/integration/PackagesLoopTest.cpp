@@ -28,21 +28,6 @@ std::string AcceptConsentAndWaitFor(const std::string& scene) {
            Line({{"cmd", "tap"}, {"path", ACCEPT}}) + Line({{"cmd", "until"}, {"scene", scene}, {"timeout", 15}});
 }
 
-// Presses through a conversation of the first chapter: a press completes the typed line, the
-// next goes on to the following line.
-std::string TapThroughConversation(const std::string& name, size_t* commands) {
-    std::ifstream file(std::string(HOG_SOURCE_DIR) + "/assets/resources/languages/en/Part1/Conversations/Chapter_0/" + name +
-                       ".asset.json");
-    const json conversation = json::parse(file, nullptr, false);
-    const size_t lines = conversation.is_object() ? conversation.value("text", json::array()).size() : 0;
-    std::string script;
-    for (size_t i = 0; i < 2 * lines; ++i) {
-        script += Line({{"cmd", "tap"}, {"path", "ConversationPanel"}}) + Line({{"cmd", "wait"}, {"seconds", 0.25}});
-    }
-    *commands = 4 * lines;
-    return script + Line({{"cmd", "wait"}, {"seconds", 1}});
-}
-
 std::string Get(const std::string& path, const std::string& component, const std::string& field) {
     return Line({{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}});
 }
@@ -93,13 +78,20 @@ TEST_F(PackagesLoop, ANewPlayerFinishesTheFirstEpisodeAndPlaysTheNextFromTheCard
     ASSERT_GE(objects.size(), 4u) << a[4].dump();
 
     std::filesystem::remove_all(folder / "data");
-    // The first episode opens with a conversation and ends without one.
-    size_t opening = 0;
-    std::string script = open + TapThroughConversation("Basement_Wakeup", &opening);
-    ASSERT_GT(opening, 0u);
+    // The chapter's opening conversation (four lines) is pressed through first, a press per line
+    // once it is typed out in step with its voice; where the objects lie on the drawing has
+    // nothing to do with it.
+    std::string script = open;
+    constexpr int OPENING_LINES = 4;
+    for (int i = 0; i < OPENING_LINES; ++i) {
+        script += Line({{"cmd", "wait"}, {"seconds", 8}}) + Line({{"cmd", "tap"}, {"path", "ConversationPanel"}});
+    }
+    // The panel slides away before the room takes taps again.
+    script += Line({{"cmd", "wait"}, {"seconds", 1}});
     for (const json& path : objects) {
         script += Line({{"cmd", "tap"}, {"path", path}}) + Line({{"cmd", "wait"}, {"seconds", 2.2}});
     }
+    script += Line({{"cmd", "wait"}, {"seconds", 1}});
     const std::string shot = (std::filesystem::path(HOG_BINARY_DIR) / "screenshots" / "loop_progress_16x9.png").string();
     std::filesystem::create_directories(std::filesystem::path(shot).parent_path());
     script += Line({{"cmd", "until"}, {"path", "DialogsCanvas/EpisodeCompletedDialog/Body/ContinueButton"}, {"active", true},
@@ -122,8 +114,9 @@ TEST_F(PackagesLoop, ANewPlayerFinishesTheFirstEpisodeAndPlaysTheNextFromTheCard
               Line({{"cmd", "prefs"}, {"global", "energy_pref"}}) +                                // +16
               Line({{"cmd", "quit"}});
     a = RunScript(script);
-    // Consent and opening, the opening conversation, then a tap and a wait per object.
-    const size_t base = 4 + opening + 1 + 2 * objects.size();
+    // Consent and opening, the opening conversation and its panel leaving, a tap and a wait per
+    // object, a last wait.
+    const size_t base = 4 + 2 * OPENING_LINES + 1 + 2 * objects.size() + 1;
     ASSERT_EQ(a.size(), base + 18) << Read("answers.txt") << Read("log.txt");
     ExpectAllOk(a, Read("log.txt"));
     EXPECT_EQ(a[base + 4].at("objects").at(0).value("active", false), true) << a[base + 4].dump();
