@@ -104,6 +104,8 @@ void CaseItemState::SetStateToItem() {
     if (stage::Text* t = ChapterNumberText.Get()) {
         t->SetText((texts && !texts->caseLabel.empty() ? texts->caseLabel : std::string("Case")) + " " +
                    stage::NumberFormat::ToDecimal(CurrChapterNumber));
+        // The card after the package's last case only says more are coming; it has no number.
+        t->GetObject()->SetActive(CurrChapterNumber <= _packageInfo->GetTotalChaptersCount());
     }
     if (named) {
         if (stage::Text* t = ChapterNameText.Get()) t->SetText(named->GetChapterName());

@@ -125,6 +125,9 @@ TEST_F(PackagesScreenTest, TheMenuPageOpensAListAndTheBackButtonReturnsOnce) {
         EXPECT_TRUE(card->GetChild(3)->IsActiveInHierarchy()) << i;  // Locked
     }
     EXPECT_EQ(TextAt("PackagesCanvas/CasesChapters/Scroll/Content/CaseItem/Locked/ComingSoon"), "More chapters coming soon");
+    EXPECT_EQ(TextAt("PackagesCanvas/CasesChapters/Scroll/Content/CaseItem/Number"), "Case 1");
+    // The last card stands for the cases still to come and carries no number.
+    EXPECT_FALSE(content->GetChild(content->GetChildCount() - 1)->GetChild(1)->IsActiveSelf());
     Screenshot("packages_cases_en_16x9");
 }
 
