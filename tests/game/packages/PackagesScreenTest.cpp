@@ -262,6 +262,10 @@ TEST_F(PackagesScreenTest, TheReturnPlaysProgressThenClueThenTheUnlock) {
         if (unlockEnd < 0 && !flow.NeedToUnlockChapter()) unlockEnd = t;
     }
     EXPECT_TRUE(lockedAtFirst);
+    // Part one is not finished: its list has no way back to a menu page the player never sees.
+    EXPECT_FALSE(Shown("PackagesCanvas/BackButton"));
+    EXPECT_NEAR(Find("PackagesCanvas/EnergyPanel")->GetTransform().GetPosition().x,
+                Find("PackagesCanvas/EnergyWithoutBack")->GetTransform().GetPosition().x, 0.5f);
     ASSERT_GT(progressStart, 0);
     ASSERT_GT(progressEnd, 0);
     ASSERT_GT(clueStart, 0);
