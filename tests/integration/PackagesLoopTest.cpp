@@ -70,12 +70,16 @@ protected:
 TEST_F(PackagesLoop, ANewPlayerFinishesTheFirstEpisodeAndPlaysTheNextFromTheCard) {
     // The episode's objects in the order their words come to the panel (the same seed draws
     // the same episode in a fresh data folder).
-    const std::string open = AcceptConsentAndWaitFor("GamePlay") + Line({{"cmd", "wait"}, {"seconds", 4}});
+    // The episode opens with its conversation: four lines, each pressed to complete and to go on.
+    std::string open = AcceptConsentAndWaitFor("GamePlay") + Line({{"cmd", "wait"}, {"seconds", 4}});
+    for (int i = 0; i < 8; ++i) open += Line({{"cmd", "tap"}, {"path", "ConversationPanel"}}) + Line({{"cmd", "wait"}, {"seconds", 0.1}});
+    open += Line({{"cmd", "until"}, {"path", "ConversationPanel"}, {"active", false}, {"timeout", 3}});
+    const size_t opening = 4 + 16 + 1;
     std::vector<json> a = RunScript(open + Get("Episode", "GameController", "generatedFindableObjectsSet") +
                                     Line({{"cmd", "quit"}}));
-    ASSERT_EQ(a.size(), 6u) << Read("answers.txt") << Read("log.txt");
-    const json objects = a[4].value("value", json::array());
-    ASSERT_GE(objects.size(), 4u) << a[4].dump();
+    ASSERT_EQ(a.size(), opening + 2) << Read("answers.txt") << Read("log.txt");
+    const json objects = a[opening].value("value", json::array());
+    ASSERT_GE(objects.size(), 4u) << a[opening].dump();
 
     std::filesystem::remove_all(folder / "data");
     std::string script = open;
@@ -104,7 +108,7 @@ TEST_F(PackagesLoop, ANewPlayerFinishesTheFirstEpisodeAndPlaysTheNextFromTheCard
               Line({{"cmd", "prefs"}, {"global", "energy_pref"}}) +                                // +16
               Line({{"cmd", "quit"}});
     a = RunScript(script);
-    const size_t base = 4 + 2 * objects.size();  // consent and opening, then a tap and a wait per object
+    const size_t base = opening + 2 * objects.size();  // consent and opening, then a tap and a wait per object
     ASSERT_EQ(a.size(), base + 18) << Read("answers.txt") << Read("log.txt");
     ExpectAllOk(a, Read("log.txt"));
     EXPECT_EQ(a[base + 4].at("objects").at(0).value("active", false), true) << a[base + 4].dump();
