@@ -24,6 +24,7 @@
 #include "game/flow/Episode.h"
 #include "game/flow/EpisodeInfo.h"
 #include "game/flow/GamePreferences.h"
+#include "game/flow/IMenuConversations.h"
 #include "game/flow/PrefKeys.h"
 #include "game/flow/ProgressManager.h"
 #include "game/menus/IEpisodeTimer.h"
@@ -415,6 +416,34 @@ TEST_F(StoryTest, EachMomentEndsAsItShouldAndOnlyTheFirstOfAMomentShows) {
         stage::World::Destroy(episode->GetObject());
         stage::FrameLoop::Step(FRAME);
     }
+}
+
+}  // namespace
+}  // namespace hog
+
+namespace hog {
+namespace {
+
+TEST_F(StoryTest, ThePackagesScreenShowsItsMenuConversationOnItsOwnPanel) {
+    GamePreferences::Set(PrefKeys::LANGUAGE, "RU");
+    IMenuConversations* menu = stage::World::FindObjectOfType<IMenuConversations>();
+    ASSERT_TRUE(menu);
+    int completed = 0;
+    EXPECT_FALSE(menu->ShowMenuConversation("languages/en/Part1/MenuConversations/Chapter_0_episode_1",
+                                            "languages/ru/Part1/MenuConversations/Chapter_0_episode_1", panel->GetObject(),
+                                            [&] { ++completed; }));
+    EXPECT_FALSE(DialogSystemController::isConversationShows);
+    ASSERT_TRUE(menu->ShowMenuConversation("languages/en/Part1/MenuConversations/Chapter_1_episode_5",
+                                           "languages/ru/Part1/MenuConversations/Chapter_1_episode_5", panel->GetObject(),
+                                           [&] { ++completed; }));
+    EXPECT_TRUE(panel->GetObject()->IsActiveInHierarchy());
+    Press();
+    EXPECT_EQ(panel->GetLineLabel()->GetText(), "След ведёт в «Гранд Меридиан». Сегодня ночью поговорим с ночным портье.");
+    EXPECT_EQ(panel->GetLeftNameLabel()->GetText(), "Нора");
+    for (int i = 0; i < 6 && DialogSystemController::isConversationShows; ++i) Press();
+    StepFrames(40, FRAME);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(panel->GetObject()->IsActiveInHierarchy());
 }
 
 }  // namespace
