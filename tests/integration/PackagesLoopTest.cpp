@@ -70,22 +70,28 @@ protected:
 TEST_F(PackagesLoop, ANewPlayerFinishesTheFirstEpisodeAndPlaysTheNextFromTheCard) {
     // The episode's objects in the order their words come to the panel (the same seed draws
     // the same episode in a fresh data folder).
-    // The episode opens with its conversation: four lines, each pressed to complete and to go on.
-    std::string open = AcceptConsentAndWaitFor("GamePlay") + Line({{"cmd", "wait"}, {"seconds", 4}});
-    for (int i = 0; i < 8; ++i) open += Line({{"cmd", "tap"}, {"path", "ConversationPanel"}}) + Line({{"cmd", "wait"}, {"seconds", 0.1}});
-    open += Line({{"cmd", "until"}, {"path", "ConversationPanel"}, {"active", false}, {"timeout", 3}});
-    const size_t opening = 4 + 16 + 1;
+    const std::string open = AcceptConsentAndWaitFor("GamePlay") + Line({{"cmd", "wait"}, {"seconds", 4}});
     std::vector<json> a = RunScript(open + Get("Episode", "GameController", "generatedFindableObjectsSet") +
                                     Line({{"cmd", "quit"}}));
-    ASSERT_EQ(a.size(), opening + 2) << Read("answers.txt") << Read("log.txt");
-    const json objects = a[opening].value("value", json::array());
-    ASSERT_GE(objects.size(), 4u) << a[opening].dump();
+    ASSERT_EQ(a.size(), 6u) << Read("answers.txt") << Read("log.txt");
+    const json objects = a[4].value("value", json::array());
+    ASSERT_GE(objects.size(), 4u) << a[4].dump();
 
     std::filesystem::remove_all(folder / "data");
+    // The chapter's opening conversation (four lines) is pressed through first, a press per line
+    // once it is typed out in step with its voice; where the objects lie on the drawing has
+    // nothing to do with it.
     std::string script = open;
+    constexpr int OPENING_LINES = 4;
+    for (int i = 0; i < OPENING_LINES; ++i) {
+        script += Line({{"cmd", "wait"}, {"seconds", 8}}) + Line({{"cmd", "tap"}, {"path", "ConversationPanel"}});
+    }
+    // The panel slides away before the room takes taps again.
+    script += Line({{"cmd", "wait"}, {"seconds", 1}});
     for (const json& path : objects) {
         script += Line({{"cmd", "tap"}, {"path", path}}) + Line({{"cmd", "wait"}, {"seconds", 2.2}});
     }
+    script += Line({{"cmd", "wait"}, {"seconds", 1}});
     const std::string shot = (std::filesystem::path(HOG_BINARY_DIR) / "screenshots" / "loop_progress_16x9.png").string();
     std::filesystem::create_directories(std::filesystem::path(shot).parent_path());
     script += Line({{"cmd", "until"}, {"path", "DialogsCanvas/EpisodeCompletedDialog/Body/ContinueButton"}, {"active", true},
@@ -108,7 +114,9 @@ TEST_F(PackagesLoop, ANewPlayerFinishesTheFirstEpisodeAndPlaysTheNextFromTheCard
               Line({{"cmd", "prefs"}, {"global", "energy_pref"}}) +                                // +16
               Line({{"cmd", "quit"}});
     a = RunScript(script);
-    const size_t base = opening + 2 * objects.size();  // consent and opening, then a tap and a wait per object
+    // Consent and opening, the opening conversation and its panel leaving, a tap and a wait per
+    // object, a last wait.
+    const size_t base = 4 + 2 * OPENING_LINES + 1 + 2 * objects.size() + 1;
     ASSERT_EQ(a.size(), base + 18) << Read("answers.txt") << Read("log.txt");
     ExpectAllOk(a, Read("log.txt"));
     EXPECT_EQ(a[base + 4].at("objects").at(0).value("active", false), true) << a[base + 4].dump();
