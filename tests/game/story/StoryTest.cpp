@@ -448,3 +448,26 @@ TEST_F(StoryTest, ThePackagesScreenShowsItsMenuConversationOnItsOwnPanel) {
 
 }  // namespace
 }  // namespace hog
+
+namespace hog {
+namespace {
+
+TEST_F(StoryTest, EveryInstalledConversationSpeaksEachLineInItsOwnClip) {
+    for (const char* path : {"languages/en/Part1/Conversations/Chapter_0/Basement_Wakeup",
+                             "languages/en/Part1/Conversations/Chapter_1/Agency_Letter",
+                             "languages/en/Part1/Conversations/Chapter_3/choice_courier/2/Room_Twelve",
+                             "languages/en/Part1/MenuConversations/Chapter_1_episode_5"}) {
+        SCOPED_TRACE(path);
+        const auto conversation = stage::Resources::Load<Conversation>(path);
+        ASSERT_TRUE(conversation);
+        const auto clips = conversation->GetAudios();
+        ASSERT_EQ(clips.size(), conversation->GetTexts().size());
+        for (const auto& clip : clips) {
+            ASSERT_TRUE(clip);
+            EXPECT_GT(clip->Length(), 0.8f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace hog
