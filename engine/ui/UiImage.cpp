@@ -106,14 +106,19 @@ Rect UiImage::DrawRect() const {
 
 std::vector<UiImage::Quad> UiImage::BuildGeometry() const {
     std::vector<Quad> out;
+    BuildGeometry(out);
+    return out;
+}
+
+void UiImage::BuildGeometry(std::vector<Quad>& out) const {
+    out.clear();
     const Rect r = DrawRect();
-    if (r.width <= 0 || r.height <= 0) return out;
+    if (r.width <= 0 || r.height <= 0) return;
     switch (_type) {
     case Type::SIMPLE: AddSimple(out, r); break;
     case Type::SLICED: AddSliced(out, r); break;
     case Type::FILLED: AddFilled(out, r); break;
     }
-    return out;
 }
 
 void UiImage::AddSimple(std::vector<Quad>& out, const Rect& r) const {
@@ -230,11 +235,12 @@ void UiImage::DrawUi(UiDrawContext& context) {
     const Color color = DrawColor(context);
     if (color.a <= 0) return;
     const std::shared_ptr<Sprite> sprite = GetSprite();
+    BuildGeometry(_geometry);
     if (sprite && sprite->GetTexturePtr()) {
-        for (const Quad& q : BuildGeometry()) context.AddLocalQuad(*rt, sprite->GetTexturePtr(), q.position, q.uv, color);
+        for (const Quad& q : _geometry) context.AddLocalQuad(*rt, sprite->GetTexturePtr(), q.position, q.uv, color);
         return;
     }
-    for (const Quad& q : BuildGeometry()) {
+    for (const Quad& q : _geometry) {
         if (!FillUpright(context, *rt, q, color)) context.AddLocalQuad(*rt, WhiteTexture(), q.position, q.uv, color);
     }
 }

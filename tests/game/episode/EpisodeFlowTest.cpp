@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LiveEpisode.h"
+#include "game/episode/BackgroundScaler.h"
 #include "game/episode/GameModel.h"
 #include "game/episode/UnavailableEpisodeNotice.h"
 #include "game/flow/LevelLoaderManager.h"
@@ -8,6 +9,18 @@
 
 namespace hog {
 namespace {
+
+// Holds the camera where the last scene left it, every frame, as the loading screen does until
+// the episode is ready.
+class CameraHolder : public stage::Component {
+public:
+    stage::Vec3 at;
+
+protected:
+    void LateUpdate() override {
+        if (stage::Camera* camera = stage::Camera::Main()) camera->GetTransform().SetPosition(at);
+    }
+};
 
 class EpisodeFlowTest : public testing::LiveEpisode {
 protected:
@@ -238,6 +251,31 @@ TEST_F(ClueEpisodeTest, TheClueWordUnlocksWhenItIsTheLastWordLeftAndShowsASecond
     Wait(2.5f);
     EXPECT_TRUE(game->GetThereIsAClueObject());
     EXPECT_TRUE(game->GetGameStatus());
+}
+
+TEST_F(EpisodeFlowTest, PlacementsAreJudgedAgainstTheFittedViewNotTheHeldCamera) {
+    // A 17.6 x 10.8 drawing whose area fits it to the screen's width: the fitted camera looks at
+    // y 0, while the camera is held one unit higher until the episode is ready.
+    const uint8_t wall[4] = {200, 170, 130, 255};
+    stage::Image image(176, 108);
+    image.Fill(wall);
+    const auto drawing = stage::Sprite::FromTexture(stage::Texture::FromImage(image, "drawing"), 10);
+    scene.root->AddComponent<stage::SpriteRenderer>()->SetSprite(drawing);
+    stage::Object* area = stage::Object::Create("FindableObjectsArea", scene.root);
+    area->GetTransform().SetLocalScale({0.9f, 0.9f, 1});
+    area->AddComponent<stage::SpriteRenderer>()->SetSprite(drawing);
+    area->GetComponent<stage::SpriteRenderer>()->SetEnabled(false);
+    scene.root->AddComponent<BackgroundScaler>()->SetFindableObjectsArea(area);
+    auto* holder = stage::Object::Create("Loading")->AddComponent<CameraHolder>();
+    holder->at = {0, 1, -10};
+    // Near the top: outside the fitted view, inside the held one. Near the bottom: the other way.
+    Placement(Group(scene, "top"), "Top", 1, 0, {0, 4.75f, 0});
+    Placement(Group(scene, "bottom"), "Bottom", 1, 3, {0, -4.25f, 0});
+    WriteEpisode(1, 0, "\"Time\": 60, \"difficulty_1_wordsCount\": 1");
+    Start();
+    ASSERT_EQ(game->GetGeneratedObjects().size(), 1u);
+    EXPECT_EQ(game->GetGeneratedObjects()[0]->GetName(), "Bottom");
+    EXPECT_FALSE(scene.findables->FindChild("top")->FindChild("Top")->IsActiveSelf()) << "never drawn";
 }
 
 }  // namespace
