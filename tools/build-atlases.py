@@ -237,15 +237,16 @@ def build_atlas(assets, out, work, name):
     shutil.rmtree(work, ignore_errors=True)
 
 
-def build_index(assets, out):
-    """Per set: atlases.json naming every atlas listing, after checking frame names are unique."""
+def build_index(assets, out, extra=()):
+    """Per set: atlases.json naming every atlas listing (and the listings other steps wrote,
+    named in extra), after checking frame names are unique."""
     config = load_config(assets)
     for s in config["sets"]:
         set_dir = out / s["name"]
         owners = {}
         listings = []
-        for atlas in config["atlases"]:
-            listing_name = f"{atlas['name']}.atlas.json"
+        for name in [atlas["name"] for atlas in config["atlases"]] + list(extra):
+            listing_name = f"{name}.atlas.json"
             listing = json.loads((set_dir / listing_name).read_text(encoding="utf-8"))
             for page in listing["pages"]:
                 table = json.loads((set_dir / page).read_text(encoding="utf-8"))
@@ -265,11 +266,12 @@ def main():
     parser.add_argument("--work", type=pathlib.Path, help="scratch folder for single pictures")
     parser.add_argument("--atlas", help="the atlas to build")
     parser.add_argument("--index", action="store_true", help="write each set's atlases.json")
+    parser.add_argument("--extra", action="append", default=[], help="another step's listing to index")
     parser.add_argument("--stamp", type=pathlib.Path, help="file to touch when done")
     args = parser.parse_args()
     try:
         if args.index:
-            build_index(args.assets, args.out)
+            build_index(args.assets, args.out, args.extra)
         elif args.atlas and args.work:
             build_atlas(args.assets, args.out, args.work, args.atlas)
         else:

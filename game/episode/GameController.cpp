@@ -38,6 +38,7 @@
 #include "game/episode/GameModel.h"
 #include "game/episode/Regions.h"
 #include "game/episode/Timer.h"
+#include "game/episode/UnavailableEpisodeNotice.h"
 #include "game/episode/ToolPanelDragElement.h"
 #include "game/episode/WordsPanelController.h"
 #include "game/economy/CurrenciesController.h"
@@ -882,6 +883,7 @@ stage::Routine GameController::EpisodeStart() {
     SetToolPanelAnimatorEnabled(false);
 
     co_await InitCurrentChapter();
+    if (_unplayable) co_return;
 
     // Without a gameplay tutorial: the timer runs from the start.
     Timer* t = stage::World::FindObjectOfType<Timer>();
@@ -947,8 +949,8 @@ stage::Routine GameController::InitCurrentChapter() {
     }
     if (!chapterObject && !path.empty()) chapterObject = stage::Resources::Instantiate(path);
     if (!chapterObject) {
-        // The loading screen stays up: there is nothing to play.
         stage::Log::Write("EPISODE", "no chapter content at \"" + path + "\"");
+        LeaveUnplayableEpisode();
         co_return;
     }
     _chapterObject = chapterObject;
@@ -968,12 +970,31 @@ stage::Routine GameController::InitCurrentChapter() {
     }
     FitViewForGeneration(*chapterObject);
     const std::vector<stage::Object*> objects = chapter->SetChapterAndEpisodeNumber(chapterNumber, episodeNumber);
+    if (objects.empty()) {
+        stage::Log::Write("EPISODE", "nothing could be drawn for chapter " + std::to_string(chapterNumber) +
+                                         " episode " + std::to_string(episodeNumber));
+        LeaveUnplayableEpisode();
+        co_return;
+    }
     generatedFindableObjectsSet.assign(objects.begin(), objects.end());
     _gameModel = chapter->GetGameModel();
     if (WordsPanelController* panel = _wordsPanelController.Get()) {
         panel->SetWords(_gameModel->GetEpisodeWords(), generatedFindableObjectsSet);
     }
     wordAftertool = _gameModel->GetWordAfterTool();
+}
+
+void GameController::LeaveUnplayableEpisode() {
+    _unplayable = true;
+    LevelLoaderManager* flow = LevelLoaderManager::Instance.Get();
+    if (!flow) {
+        stage::Log::Write("EPISODE", "no scene flow; the unplayable episode stays on screen");
+        return;
+    }
+    // An episode with nothing to find could never be won: the player goes back and is told.
+    stage::Log::Write("EPISODE", "the episode cannot be played; back to the packages screen");
+    UnavailableEpisodeNotice::Show();
+    flow->LoadPackagesScreen();
 }
 
 void GameController::FitViewForGeneration(stage::Object& chapterObject) {
