@@ -16,6 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ShineMaterial.h"
 
 namespace stage {
 
@@ -231,7 +232,9 @@ void UiImage::DrawUi(UiDrawContext& context) {
     if (color.a <= 0) return;
     const std::shared_ptr<Sprite> sprite = GetSprite();
     if (sprite && sprite->GetTexturePtr()) {
-        for (const Quad& q : BuildGeometry()) context.AddLocalQuad(*rt, sprite->GetTexturePtr(), q.position, q.uv, color);
+        const std::vector<Quad> quads = BuildGeometry();
+        for (const Quad& q : quads) context.AddLocalQuad(*rt, sprite->GetTexturePtr(), q.position, q.uv, color);
+        if (_material) _material->DrawOver(context, *rt, sprite->GetTexturePtr(), quads, color);
         return;
     }
     for (const Quad& q : BuildGeometry()) {

@@ -58,6 +58,21 @@ void EpisodeEndActions::LogPackageEvent(const std::string& name, const std::stri
     stage::AnalyticsService::LogEvent(PackageEventName(name), parameter, value);
 }
 
+void EpisodeEndActions::LogEvent(const std::string& name) {
+    if (!stage::AnalyticsService::IsReady()) return;
+    stage::AnalyticsService::LogEvent(WithLanguage(name));
+}
+
+void EpisodeEndActions::LogEvent(const std::string& name, const std::string& parameter, const std::string& value) {
+    if (!stage::AnalyticsService::IsReady()) return;
+    stage::AnalyticsService::LogEvent(WithLanguage(name), parameter, value);
+}
+
+void EpisodeEndActions::LogEvent(const std::string& name, const std::string& parameter, double value) {
+    if (!stage::AnalyticsService::IsReady()) return;
+    stage::AnalyticsService::LogEvent(WithLanguage(name), parameter, value);
+}
+
 void EpisodeEndActions::AppendToTrail(const std::string& token) {
     if (!GamePreferences::IsOpen()) {
         stage::Log::Write("TRAIL", "no preference store; '" + token + "' is not kept");

@@ -1,0 +1,85 @@
+#include "engine/ui/ShineMaterial.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/DrawBatch.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/UiGraphic.h"
+
+namespace stage {
+
+namespace {
+
+// The nested strips: share of the band's width and the share of the core brightness each adds.
+struct Layer {
+    float share;
+    float weight;
+};
+constexpr Layer LAYERS[] = {{1.0f, 0.3f}, {0.6f, 0.35f}, {0.25f, 0.35f}};
+
+Vec2 Along(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+
+}  // namespace
+
+void ShineMaterial::Describe(Schema<ShineMaterial>& s) {
+    s.Field("_Pos", &ShineMaterial::_Pos);
+    s.Field("width", &ShineMaterial::width);
+    s.Field("intensity", &ShineMaterial::intensity);
+    s.Field("color", &ShineMaterial::color);
+}
+
+bool ShineMaterial::SetFloat(std::string_view name, float value) {
+    if (name != POSITION) return false;
+    _Pos = value;
+    return true;
+}
+
+float ShineMaterial::GetFloat(std::string_view name) const { return name == POSITION ? _Pos : 0.0f; }
+
+std::vector<ShineMaterial::Strip> ShineMaterial::Strips() const {
+    std::vector<Strip> out;
+    const float w = std::max(width, 0.0f);
+    if (w <= 0 || intensity <= 0) return out;
+    // At 0 the band has just left the left edge, at 1 it has just passed the right one.
+    const float centre = -w / 2 + Mathf::Clamp01(_Pos) * (1 + w);
+    for (const Layer& layer : LAYERS) {
+        const float half = w * layer.share / 2;
+        const float from = std::max(centre - half, 0.0f), to = std::min(centre + half, 1.0f);
+        if (to <= from) continue;
+        out.push_back({from, to, intensity * layer.weight});
+    }
+    return out;
+}
+
+void ShineMaterial::DrawOver(UiDrawContext& context, const RectTransform& rect, Texture* texture,
+                             const std::vector<UiImage::Quad>& quads, Color tint) const {
+    SDL_Texture* sdl = texture ? texture->GetSdlTexture() : nullptr;
+    const std::vector<Strip> strips = Strips();
+    if (!sdl || strips.empty()) return;
+    SDL_BlendMode previous = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(sdl, &previous);
+    // What is gathered so far draws with the texture's own blending; the band adds.
+    context.batch.Flush();
+    SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_ADD);
+    for (const UiImage::Quad& q : quads) {
+        for (const Strip& s : strips) {
+            const Color c{color.r, color.g, color.b, color.a * tint.a * s.alpha};
+            // Corners lower-left, lower-right, upper-right, upper-left: cut along both long edges.
+            const Vec2 corners[4] = {Along(q.position[0], q.position[1], s.from), Along(q.position[0], q.position[1], s.to),
+                                     Along(q.position[3], q.position[2], s.to), Along(q.position[3], q.position[2], s.from)};
+            const Vec2 uvs[4] = {Along(q.uv[0], q.uv[1], s.from), Along(q.uv[0], q.uv[1], s.to),
+                                 Along(q.uv[3], q.uv[2], s.to), Along(q.uv[3], q.uv[2], s.from)};
+            context.AddLocalQuad(rect, texture, corners, uvs, c);
+        }
+    }
+    context.batch.Flush();
+    SDL_SetTextureBlendMode(sdl, previous);
+}
+
+}  // namespace stage
+
+STAGE_REGISTER_TYPE(stage::ShineMaterial, "ShineMaterial")

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "PlaythroughFixture.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/episode/DraggableItem.h"
+#include "game/episode/HintsManager.h"
+#include "game/episode/ToolComponent.h"
+
+namespace hog {
+namespace {
+
+// The magnifier, the hourglass and the drawer key of chapter 1 played in the real game, through
+// the hint buttons and the input queue.
+class HintsAndToolsPlaythroughTest : public testing::PlaythroughTest {
+protected:
+    static stage::Vec2 ScreenOf(stage::Vec3 world) { return stage::Camera::Main()->WorldToScreen(world).XY(); }
+
+    // Press on the tool slot, move in steps to the screen point, release there.
+    static void DragToolTo(stage::Vec2 to, const std::string& shotHalfway = {}) {
+        stage::Object* slot = stage::World::FindByPath("EpisodeCanvas/ToolPanel/ToolItem", true);
+        ASSERT_TRUE(slot && slot->IsActiveInHierarchy());
+        const auto from = stage::SceneQuery::TapPoint(*slot);
+        ASSERT_TRUE(from.has_value());
+        stage::InputQueue::PushMouseDown(*from);
+        stage::FrameLoop::Step(FRAME);
+        constexpr int STEPS = 20;
+        for (int i = 1; i <= STEPS; ++i) {
+            const float t = float(i) / STEPS;
+            stage::InputQueue::PushMouseMove(*from + (to - *from) * t);
+            stage::FrameLoop::Step(FRAME);
+            if (i == STEPS / 2 && !shotHalfway.empty()) {
+                stage::Backend::RequestScreenshot(Shot(shotHalfway));
+                stage::FrameLoop::Step(FRAME);
+            }
+        }
+        stage::InputQueue::PushMouseUp(to);
+        stage::FrameLoop::Step(FRAME);
+    }
+
+    // Taps the asked objects until the panel holds only what waits for the tool, or the end.
+    static int FindUntilStuck(GameController& game, int limit) {
+        int found = 0;
+        while (!game.GetGameStatus() && found < limit) {
+            // A word unlocking shows itself within a second and a half.
+            stage::FrameLoop::RunUntil([&] { return NextTarget(game) != nullptr; }, int(2 / FRAME), FRAME);
+            stage::Object* target = NextTarget(game);
+            if (!target) break;
+            TapWorld(target->GetTransform().GetPosition());
+            if (!target->GetComponent<FindableObject>()->IsFounded()) break;
+            ++found;
+            stage::FrameLoop::Advance(2.2, FRAME);
+        }
+        return found;
+    }
+};
+
+TEST_F(HintsAndToolsPlaythroughTest, MagnifierAndDrawerKeyLeadChapterOneEpisodeTwoToTheVictory) {
+    stage::LogCapture quiet;
+    ASSERT_TRUE(OpenEpisode(1280, 720, 1, 2)) << Lines(quiet);
+    GameController& game = *GameController::Instance;
+    ASSERT_EQ(game.GetEpisodeNumber(), 2);
+    HintsManager* hints = HintsManager::Instance.Get();
+    ASSERT_TRUE(hints);
+    CurrenciesController* wallet = CurrenciesController::Instance.Get();
+    ASSERT_TRUE(wallet);
+    stage::FrameLoop::Advance(0.5, FRAME);
+    // Chapter 1's first episodes teach the magnifier alone.
+    EXPECT_TRUE(Shown("EpisodeCanvas/LupeHintButton"));
+    EXPECT_FALSE(Shown("EpisodeCanvas/HourglassHintButton"));
+    ASSERT_FALSE(game.GetWordAfterTool().empty()) << "the key reveals a word";
+
+    // The magnifier: one hint from the stock, a trail from the button, then the sparkle.
+    const int lupe = wallet->GetLupeHintCount();
+    ASSERT_GT(lupe, 0);
+    TapElement("EpisodeCanvas/LupeHintButton");
+    EXPECT_EQ(wallet->GetLupeHintCount(), lupe - 1);
+    EXPECT_TRUE(hints->GetLupeHintIsActive());
+    EXPECT_EQ(TextAt("EpisodeCanvas/LupeHintButton/Count/Label"), std::to_string(lupe - 1));
+    stage::FrameLoop::Advance(0.3, FRAME);
+    stage::Backend::RequestScreenshot(Shot("hint_flight"));
+    stage::FrameLoop::Step(FRAME);
+    EXPECT_FALSE(Shown("LupeHintSparkle")) << "the sparkle waits for the trail";
+    stage::FrameLoop::Advance(0.5, FRAME);
+    ASSERT_TRUE(Shown("LupeHintSparkle"));
+    stage::FrameLoop::Advance(1.0, FRAME);
+    stage::Backend::RequestScreenshot(Shot("hint_sparkle"));
+    stage::FrameLoop::Step(FRAME);
+
+    // It sits on the object of the hinted word, which is on the panel.
+    const std::string hinted = hints->GetLupeHintWord();
+    const auto words = game.GetWords();
+    ASSERT_NE(std::find(words.begin(), words.end(), hinted), words.end()) << hinted;
+    stage::Object* hintedObject = nullptr;
+    for (const auto& ref : game.GetGeneratedObjects()) {
+        auto* f = ref ? ref->GetComponent<FindableObject>() : nullptr;
+        if (f && f->GetWord() == hinted) hintedObject = ref.Get();
+    }
+    ASSERT_TRUE(hintedObject);
+    const stage::Vec3 sparkle = stage::World::FindByPath("LupeHintSparkle", true)->GetTransform().GetPosition();
+    const stage::Vec3 centre = hintedObject->GetComponent<stage::Collider2D>()->GetBounds().Center();
+    EXPECT_NEAR(sparkle.x, centre.x, 1e-3f);
+    EXPECT_NEAR(sparkle.y, centre.y, 1e-3f);
+    // Its particles linger at a slower pace.
+    for (auto* p : stage::World::FindByPath("LupeHintSparkle", true)->GetComponentsInChildren<stage::ParticleSystem>()) {
+        EXPECT_FLOAT_EQ(p->simulationSpeed, HintsManager::SPARKLE_SIMULATION_SPEED);
+    }
+
+    // A second tap while the sparkle shows does nothing and costs nothing.
+    TapElement("EpisodeCanvas/LupeHintButton");
+    EXPECT_EQ(wallet->GetLupeHintCount(), lupe - 1);
+    EXPECT_EQ(hints->GetLupeHintWord(), hinted);
+
+    // Finding the hinted word ends the sparkle.
+    TapWorld(hintedObject->GetTransform().GetPosition());
+    ASSERT_TRUE(hintedObject->GetComponent<FindableObject>()->IsFounded());
+    EXPECT_FALSE(Shown("LupeHintSparkle"));
+    EXPECT_FALSE(hints->GetLupeHintIsActive());
+    stage::FrameLoop::Advance(2.2, FRAME);
+
+    // The rest of the words, the key among them; the gem waits behind the locked drawer.
+    FindUntilStuck(game, 20);
+    ASSERT_FALSE(game.GetGameStatus());
+    ASSERT_TRUE(Shown("EpisodeCanvas/ToolPanel/ToolItem")) << "the key waits in the tool panel";
+    stage::FrameLoop::Advance(1.0, FRAME);
+    stage::Backend::RequestScreenshot(Shot("tool_in_panel"));
+    stage::FrameLoop::Step(FRAME);
+    const int slot = game.GetToolWordIndex();
+    ASSERT_GE(slot, 0) << "the revealed word is on the panel";
+    EXPECT_NE(game.GetWords()[size_t(slot)].find("<sprite=2>"), std::string::npos) << "it waits for the key";
+
+    stage::Object* key = stage::World::FindByPath("Chapter_1/KeyDraggable", true);
+    if (!key) key = stage::World::FindObjectOfType<DraggableItem>() ? stage::World::FindObjectOfType<DraggableItem>()->GetObject() : nullptr;
+    ASSERT_TRUE(key);
+    auto* item = key->GetComponent<DraggableItem>();
+    stage::BoxCollider2D* target = item->GetTargetCollider();
+    ASSERT_TRUE(target && target->IsEnabled());
+    const stage::Vec3 drop = target->GetBounds().Center();
+
+    // A drop beside the drawer: the key goes back to its slot and nothing else changes.
+    DragToolTo(ScreenOf({drop.x - 5, drop.y + 1, 0}));
+    EXPECT_TRUE(Shown("EpisodeCanvas/ToolPanel/ToolItem"));
+    EXPECT_FALSE(item->IsDragStarted());
+    EXPECT_FALSE(key->GetComponent<stage::SpriteRenderer>()->IsEnabled());
+    EXPECT_NE(game.GetWords()[size_t(slot)].find("<sprite=2>"), std::string::npos);
+    EXPECT_FALSE(Shown("Chapter_1/DeskDrawer/DrawerOpen"));
+
+    // A drop on the drawer (the key is drawn a unit above the finger) opens it.
+    DragToolTo(ScreenOf({drop.x, drop.y - 1, 0}), "tool_drag");
+    EXPECT_FALSE(key->IsActiveSelf());
+    EXPECT_TRUE(Shown("Chapter_1/DeskDrawer/DrawerOpen"));
+    EXPECT_FALSE(Shown("Chapter_1/DeskDrawer/Keyhole"));
+    EXPECT_FALSE(Shown("EpisodeCanvas/ToolPanel"));
+    EXPECT_FALSE(target->IsEnabled());
+    EXPECT_EQ(game.GetWordAfterTool().find("<sprite"), std::string::npos) << "the revealed word lost its lock";
+    stage::FrameLoop::Advance(2.0, FRAME);
+    EXPECT_FALSE(game.IsSlotLocked(slot));
+    stage::Backend::RequestScreenshot(Shot("tool_used"));
+    stage::FrameLoop::Step(FRAME);
+
+    // The gem is found and the episode is won.
+    FindUntilStuck(game, 5);
+    EXPECT_TRUE(game.GetGameStatus());
+    EXPECT_TRUE(stage::FrameLoop::RunUntil([] { return Shown(VICTORY); }, int(4 / FRAME), FRAME)) << Lines(quiet);
+}
+
+}  // namespace
+}  // namespace hog
