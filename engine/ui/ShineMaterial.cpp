@@ -19,7 +19,7 @@ struct Layer {
     float share;
     float weight;
 };
-constexpr Layer LAYERS[] = {{1.0f, 0.3f}, {0.6f, 0.35f}, {0.25f, 0.35f}};
+constexpr Layer LAYERS[] = {{1.0f, 0.1f}, {0.82f, 0.13f}, {0.64f, 0.16f}, {0.47f, 0.19f}, {0.31f, 0.21f}, {0.16f, 0.21f}};
 
 Vec2 Along(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
 
@@ -49,7 +49,8 @@ std::vector<ShineMaterial::Strip> ShineMaterial::Strips() const {
     for (const Layer& layer : LAYERS) {
         const float half = w * layer.share / 2;
         const float from = std::max(centre - half, 0.0f), to = std::min(centre + half, 1.0f);
-        if (to <= from) continue;
+        // Nothing left of a strip that only touches the picture's edge.
+        if (to - from < 1e-4f) continue;
         out.push_back({from, to, intensity * layer.weight});
     }
     return out;

@@ -17,7 +17,7 @@ class Schema;
 // A highlight band that sweeps across an interface picture (the timer's shine): the picture's own
 // pixels drawn once more, added over themselves, inside a vertical band whose centre the float
 // "_Pos" moves from just off the left edge (0) to just off the right edge (1). The band is soft:
-// three nested strips, brightest in the middle. It goes through the same batch as the picture;
+// six nested strips, brightest in the middle. It goes through the same batch as the picture;
 // only the blending of the picture's texture changes for the band's quads.
 class ShineMaterial : public DataAsset {
 public:

@@ -660,7 +660,10 @@ bool GameController::AnimateLupeHintForRandomWord(stage::Object& particle) {
             if ((f->IsClue() || f->IsTool()) && locked && !revealedByTool) continue;
             if (revealedByTool) w += lock;
             if (w != slot->GetText() || f->IsFounded() || w == foundedWord) continue;
-            if (slot->GetText() == wordAftertool && draggable && slot->GetColor() == unAvailableColor) {
+            // The revealed word still waits for the tool while it carries the lock: unlocking
+            // the tool's word has given its slot the available colour already.
+            if (slot->GetText() == wordAftertool && draggable &&
+                (slot->GetColor() == unAvailableColor || EndsWith(slot->GetText(), lock))) {
                 toolWordObject = o;
                 ++lockedToolWordCount;
             }

@@ -165,5 +165,62 @@ TEST_F(HintsAndToolsPlaythroughTest, MagnifierAndDrawerKeyLeadChapterOneEpisodeT
     EXPECT_TRUE(stage::FrameLoop::RunUntil([] { return Shown(VICTORY); }, int(4 / FRAME), FRAME)) << Lines(quiet);
 }
 
+
+TEST_F(HintsAndToolsPlaythroughTest, TheTimeRunningOutMidDragLeavesTheKeyInThePanelForTheBoughtTime) {
+    stage::LogCapture quiet;
+    ASSERT_TRUE(OpenEpisode(1280, 720, 1, 2)) << Lines(quiet);
+    GameController& game = *GameController::Instance;
+    stage::FrameLoop::Advance(0.5, FRAME);
+    FindUntilStuck(game, 20);
+    ASSERT_TRUE(Shown("EpisodeCanvas/ToolPanel/ToolItem")) << "the key is in the panel";
+    auto* item = stage::World::FindObjectOfType<DraggableItem>();
+    ASSERT_TRUE(item);
+    stage::Object* key = item->GetObject();
+    const stage::Vec3 drop = item->GetTargetCollider()->GetBounds().Center();
+
+    // The player holds the key over the room while the last second runs out.
+    Timer* timer = stage::World::FindObjectOfType<Timer>();
+    stage::FrameLoop::Advance(timer->GetTimeRemaining() - 0.5f, 0.25f);
+    stage::Object* slot = stage::World::FindByPath("EpisodeCanvas/ToolPanel/ToolItem", true);
+    const auto from = stage::SceneQuery::TapPoint(*slot);
+    ASSERT_TRUE(from.has_value());
+    stage::InputQueue::PushMouseDown(*from);
+    stage::FrameLoop::Step(FRAME);
+    ASSERT_TRUE(item->IsDragStarted());
+    EXPECT_FALSE(Shown("EpisodeCanvas/ToolPanel/ToolItem")) << "the key left its slot";
+    const stage::Vec2 over = ScreenOf({drop.x - 3, drop.y + 2, 0});
+    for (int i = 1; i <= 10; ++i) {
+        stage::InputQueue::PushMouseMove(*from + (over - *from) * (float(i) / 10));
+        stage::FrameLoop::Step(FRAME);
+    }
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([&] { return game.GetTimeIsUp(); }, 120, FRAME));
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return Shown(FAILURE); }, int(8 / FRAME), FRAME)) << Lines(quiet);
+    // Still held: the open dialog hides the key. Released there: the drag ends as a miss.
+    stage::InputQueue::PushMouseMove(over + stage::Vec2{5, 5});
+    stage::FrameLoop::Step(FRAME);
+    EXPECT_FALSE(key->GetComponent<stage::SpriteRenderer>()->IsEnabled());
+    stage::InputQueue::PushMouseUp(over);
+    stage::FrameLoop::Step(FRAME);
+    EXPECT_FALSE(item->IsDragStarted());
+    EXPECT_TRUE(key->IsActiveSelf());
+    // A press on the key while the dialog is up does nothing.
+    stage::InputQueue::PushMouseDown(*from);
+    stage::FrameLoop::Step(FRAME);
+    stage::InputQueue::PushMouseUp(*from);
+    stage::FrameLoop::Step(FRAME);
+    EXPECT_FALSE(item->IsDragStarted());
+
+    // Bought time: the key waits in its slot and opens the drawer.
+    CurrenciesController* wallet = CurrenciesController::Instance.Get();
+    if (wallet->GetCoinsCount() < 600) wallet->AddCoins(600, true);
+    TapElement(std::string(FAILURE) + "/Body/AddTimeButton");
+    stage::FrameLoop::Advance(1.5, FRAME);
+    ASSERT_FALSE(game.GetTimeIsUp());
+    EXPECT_TRUE(Shown("EpisodeCanvas/ToolPanel/ToolItem"));
+    DragToolTo(ScreenOf({drop.x, drop.y - 1, 0}));
+    EXPECT_TRUE(Shown("Chapter_1/DeskDrawer/DrawerOpen"));
+    EXPECT_FALSE(key->IsActiveSelf());
+}
+
 }  // namespace
 }  // namespace hog
