@@ -26,6 +26,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneManager.h"
+#include "game/GameVersion.h"
 #include "game/flow/GamePreferences.h"
 #include "game/flow/TermsOfUse.h"
 
@@ -107,8 +108,15 @@ bool Launcher::Start() {
         return false;
     }
 
-    // Settings first: everything after may read them.
+    // Settings first: everything after may read them. The file may confirm the identifier the
+    // save's keys start with, never change it.
+    stage::Settings::BuildIn("applicationIdentifier", ApplicationIdentifier());
     stage::Settings::LoadFile(_options.settingsFile.empty() ? _assets + "/settings.json" : _options.settingsFile);
+    if (const std::string conflict = stage::Settings::BuiltInConflict(); !conflict.empty()) {
+        stage::Log::Write("APP", "not starting: " + conflict +
+                                     "; the save would be read under other keys. Fix or remove that setting");
+        return false;
+    }
     if (!_options.contentServer.empty()) {
         stage::Settings::OverrideString("contentBaseAddress", _options.contentServer);
         if (stage::Settings::GetString("contentBaseAddress").empty()) {

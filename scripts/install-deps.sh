@@ -12,6 +12,8 @@ PACKAGES=(
   libutf8proc-dev nlohmann-json3-dev libvorbis-dev
   # Tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  # The web server the download tests run against, as production serves the chapters
+  nginx
   # Content pipeline: SVG rasterizing, blurred copies, fonts and their subsets, voices, sounds
   librsvg2-bin imagemagick fonts-noto-core fonts-noto-cjk fonttools espeak-ng sox
   # Fuzzing the readers of downloaded files (clang with its libFuzzer and sanitizer runtimes)

@@ -22,6 +22,8 @@ LATIN_DIR = pathlib.Path("/usr/share/fonts/truetype/noto")
 CJK_DIR = pathlib.Path("/usr/share/fonts/opentype/noto")
 # Latin with accents, Greek and Cyrillic, in every style the rich text asks for.
 LATIN = ["NotoSans-Regular.ttf", "NotoSans-Bold.ttf", "NotoSans-Italic.ttf", "NotoSans-BoldItalic.ttf"]
+# Russian words have faces of their own (a serif with full Cyrillic); other languages share the above.
+RUSSIAN = ["NotoSerif-Regular.ttf", "NotoSerif-Bold.ttf"]
 # Collection index 0 is the Japanese-shaped face; it carries Chinese and Korean too.
 CJK = [("NotoSansCJK-Regular.ttc", "NotoSansCJK-Regular.otf"), ("NotoSansCJK-Bold.ttc", "NotoSansCJK-Bold.otf")]
 CJK_FACE = 0
@@ -42,7 +44,7 @@ def main():
     parser.add_argument("--out", required=True, type=pathlib.Path, help="the fonts folder")
     parser.add_argument("--work", required=True, type=pathlib.Path)
     args = parser.parse_args()
-    missing = [str(LATIN_DIR / f) for f in LATIN if not (LATIN_DIR / f).is_file()]
+    missing = [str(LATIN_DIR / f) for f in LATIN + RUSSIAN if not (LATIN_DIR / f).is_file()]
     missing += [str(CJK_DIR / f) for f, _ in CJK if not (CJK_DIR / f).is_file()]
     if missing:
         sys.exit("build-fonts: missing " + ", ".join(missing) +
@@ -56,7 +58,7 @@ def main():
     args.work.mkdir(parents=True, exist_ok=True)
     chars_file = args.work / "characters.txt"
     chars_file.write_text(chars, encoding="utf-8")
-    for name in LATIN:
+    for name in LATIN + RUSSIAN:
         shutil.copyfile(LATIN_DIR / name, args.out / name)
     try:
         for source, target in CJK:
@@ -71,6 +73,11 @@ def main():
         "cjkCharacters": len(chars),
     }
     (args.out / "fonts.json").write_text(json.dumps(manifest, indent=1) + "\n", encoding="utf-8")
+    russian = {
+        "regular": ["NotoSerif-Regular.ttf", "NotoSansCJK-Regular.otf"],
+        "bold": ["NotoSerif-Bold.ttf", "NotoSansCJK-Bold.otf"],
+    }
+    (args.out / "words_ru.json").write_text(json.dumps(russian, indent=1) + "\n", encoding="utf-8")
     return 0
 
 

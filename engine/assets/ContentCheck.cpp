@@ -16,6 +16,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Object.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/StringTable.h"
 #include "engine/text/Font.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/RichText.h"
@@ -87,8 +88,10 @@ void CheckLanguages(const std::filesystem::path& resources, ContentReport& repor
     std::map<std::string, std::set<std::string>> presentIn;  // relative path -> languages
     for (const char* code : ContentCheck::LANGUAGES) {
         const std::filesystem::path folder = languages / code;
-        for (const auto& file : FilesUnder(folder, DataAsset::FILE_SUFFIX, true)) {
-            presentIn[std::filesystem::relative(file, folder).generic_string()].insert(code);
+        for (const char* suffix : {DataAsset::FILE_SUFFIX, StringTable::FILE_SUFFIX}) {
+            for (const auto& file : FilesUnder(folder, suffix, true)) {
+                presentIn[std::filesystem::relative(file, folder).generic_string()].insert(code);
+            }
         }
     }
     for (const auto& [relative, codes] : presentIn) {
@@ -97,6 +100,43 @@ void CheckLanguages(const std::filesystem::path& resources, ContentReport& repor
             const std::string from = codes.count("en") ? std::string("en") : *codes.begin();
             report.Error((languages / code / relative).string(), "",
                          "missing: every localized asset exists in all ten languages (found in '" + from + "')");
+        }
+    }
+}
+
+std::string PointerPart(const std::string& key);
+
+// Every language's string table holds exactly the English table's keys, each with a text.
+void CheckStringTables(const std::filesystem::path& resources, ContentReport& report) {
+    const std::filesystem::path english = resources / "languages" / "en";
+    for (const auto& masterFile : FilesUnder(english, StringTable::FILE_SUFFIX, true)) {
+        const std::filesystem::path relative = std::filesystem::relative(masterFile, english);
+        std::string why;
+        const auto master = StringTable::Parse(ReadText(masterFile), &why);
+        if (!master) {
+            report.Error(masterFile.string(), "", why);
+            continue;
+        }
+        for (const char* code : ContentCheck::LANGUAGES) {
+            const std::filesystem::path file = resources / "languages" / code / relative;
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(file, ec)) continue;  // reported as missing already
+            const auto table = StringTable::Parse(ReadText(file), &why);
+            if (!table) {
+                report.Error(file.string(), "", why);
+                continue;
+            }
+            for (const auto& [key, text] : master->Entries()) {
+                const std::string* translated = table->Find(key);
+                if (!translated) {
+                    report.Error(file.string(), "/" + PointerPart(key), "missing key: every text of the English table exists in every language");
+                } else if (translated->empty()) {
+                    report.Error(file.string(), "/" + PointerPart(key), "empty text");
+                }
+            }
+            for (const auto& [key, text] : table->Entries()) {
+                if (!master->Find(key)) report.Error(file.string(), "/" + PointerPart(key), "key not in the English table");
+            }
         }
     }
 }
@@ -229,6 +269,7 @@ ContentCheck::Result ContentCheck::Run(const std::filesystem::path& assetsFolder
     Resources::ReleaseAll();
 
     CheckLanguages(resources, result.report);
+    CheckStringTables(resources, result.report);
     std::vector<std::filesystem::path> textFolders{scenes, resources};
     textFolders.insert(textFolders.end(), downloadables.begin(), downloadables.end());
     CheckGlyphs(textFolders, result);

@@ -13,7 +13,8 @@ namespace stage {
 // wrong values, and every sprite, clip, font, template or data asset a file names that does
 // not exist. The folders of downloadable chapters ("downloadable/<server name>/") are loaded
 // the same way, each over the installed resources. Then the game's content rules:
-// - every data asset under "resources/languages/<code>/" exists in all ten languages;
+// - every data asset and string table under "resources/languages/<code>/" exists in all ten
+//   languages, and every string table holds exactly the English table's keys, none empty;
 // - every character of every string is drawn by the game's fonts ("fonts/fonts" among the
 //   resource roots, usually the pipeline's generated resources; skipped when there is none).
 // Points the resource layer and the scene manager at that folder while it runs and clears

@@ -20,6 +20,8 @@ struct SettingsState {
     std::mutex mutex;
     Json loaded = Json::object();
     Json overrides = Json::object();
+    Json builtIn = Json::object();
+    std::string conflict;
 };
 
 SettingsState& State() {
@@ -42,6 +44,7 @@ Json Lookup(std::string_view name) {
     SettingsState& s = State();
     std::lock_guard lock(s.mutex);
     const std::string key(name);
+    if (auto it = s.builtIn.find(key); it != s.builtIn.end()) return *it;
     if (auto it = s.overrides.find(key); it != s.overrides.end()) return *it;
     if (auto it = s.loaded.find(key); it != s.loaded.end()) return *it;
     return nullptr;
@@ -56,7 +59,22 @@ void SetOverride(std::string_view name, Json value) {
     CheckAddress(key, value, "override");
     SettingsState& s = State();
     std::lock_guard lock(s.mutex);
+    if (s.builtIn.contains(key)) {
+        Log::Write("SETTINGS", "override of " + key + " refused: it is built into the program");
+        return;
+    }
     s.overrides[key] = std::move(value);
+}
+
+// Why the file's values contradict the built-in ones; empty when they agree or leave them out.
+std::string Contradiction(const Json& file, const Json& builtIn, std::string_view origin) {
+    for (auto it = builtIn.begin(); it != builtIn.end(); ++it) {
+        const auto found = file.find(it.key());
+        if (found == file.end() || *found == *it) continue;
+        return std::string(origin) + " names " + it.key() + " " + found->dump() + ", but this program is " +
+               it->dump();
+    }
+    return {};
 }
 
 }  // namespace
@@ -84,6 +102,12 @@ bool Settings::LoadText(std::string_view json, std::string_view origin) {
     for (auto it = parsed.begin(); it != parsed.end(); ++it) CheckAddress(it.key(), it.value(), origin);
     SettingsState& s = State();
     std::lock_guard lock(s.mutex);
+    s.conflict = Contradiction(parsed, s.builtIn, origin);
+    if (!s.conflict.empty()) {
+        Log::Write("SETTINGS", s.conflict + "; the file is refused");
+        s.loaded = Json::object();
+        return false;
+    }
     s.loaded = std::move(parsed);
     return ok;
 }
@@ -143,6 +167,25 @@ void Settings::ClearOverrides() {
     SettingsState& s = State();
     std::lock_guard lock(s.mutex);
     s.overrides = Json::object();
+}
+
+void Settings::BuildIn(std::string_view name, std::string_view value) {
+    SettingsState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.builtIn[std::string(name)] = std::string(value);
+}
+
+std::string Settings::BuiltInConflict() {
+    SettingsState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.conflict;
+}
+
+void Settings::ClearBuiltIns() {
+    SettingsState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.builtIn = Json::object();
+    s.conflict.clear();
 }
 
 bool Settings::IsServerAddressName(std::string_view name) {

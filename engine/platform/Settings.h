@@ -11,12 +11,18 @@ namespace stage {
 // Server addresses (the content base, the connectivity probe, the analytics collector) are
 // checked when loaded or overridden: one that is not https and not on this machine reads as
 // empty, with a "SETTINGS" diagnostic.
+//
+// A value built into the program (the application identifier, which every stored key starts
+// with) is what every read gives whatever the file holds: the file may only confirm it. A file
+// that names it with another value or type is refused and BuiltInConflict says why, so the
+// launcher can stop instead of starting on someone else's keys.
 class Settings {
 public:
     static constexpr const char* DEFAULT_FILE = "assets/settings.json";
 
     // Replaces every loaded value with the file's. A missing or malformed file leaves no values
-    // (every read gives its default) and logs why; returns false then. Overrides are kept.
+    // (every read gives its default, built-in values stay) and logs why; returns false then, as
+    // for a file contradicting a built-in value. Overrides are kept.
     static bool LoadFile(const std::string& path);
     // The same from text already in memory; `origin` names it in diagnostics.
     static bool LoadText(std::string_view json, std::string_view origin);
@@ -38,6 +44,13 @@ public:
 
     // The names checked as server addresses.
     static bool IsServerAddressName(std::string_view name);
+
+    // Fixes a value for the program's whole run: loads and overrides cannot change it.
+    static void BuildIn(std::string_view name, std::string_view value);
+    // Why the last load was refused for contradicting a built-in value; empty when it did not.
+    static std::string BuiltInConflict();
+    // Forgets every built-in value (tests).
+    static void ClearBuiltIns();
 };
 
 }  // namespace stage

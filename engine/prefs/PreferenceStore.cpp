@@ -234,7 +234,7 @@ bool PreferenceStore::Lookup(std::string_view key) const {
 }
 
 int32_t PreferenceStore::GetInt(std::string_view key, int32_t absent) const {
-    std::lock_guard lock(_mutex);
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
     if (!_get) return absent;
     StatementReset reset(_get);
     if (!Lookup(key) || sqlite3_column_int(_get, 0) != int(ValueType::INT) ||
@@ -247,7 +247,7 @@ int32_t PreferenceStore::GetInt(std::string_view key, int32_t absent) const {
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float absent) const {
-    std::lock_guard lock(_mutex);
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
     if (!_get) return absent;
     StatementReset reset(_get);
     if (!Lookup(key) || sqlite3_column_int(_get, 0) != int(ValueType::FLOAT) ||
@@ -261,7 +261,7 @@ float PreferenceStore::GetFloat(std::string_view key, float absent) const {
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view absent) const {
-    std::lock_guard lock(_mutex);
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
     if (!_get) return std::string(absent);
     StatementReset reset(_get);
     if (!Lookup(key) || sqlite3_column_int(_get, 0) != int(ValueType::STRING) ||
@@ -274,7 +274,7 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view ab
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
-    std::lock_guard lock(_mutex);
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
     if (!_has) return false;
     StatementReset reset(_has);
     BindText(_has, 1, key);
@@ -284,8 +284,11 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 }
 
 bool PreferenceStore::Put(std::string_view key, ValueType type, int64_t number, const std::string_view* text) {
-    std::lock_guard lock(_mutex);
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
     if (!_set) return false;
+    // A batch that lost one write keeps none: SQLite may already have ended its transaction, and
+    // a later set would then be committed on its own.
+    if (_batchOpen && _batchFailed) return false;
     StatementReset reset(_set);
     BindText(_set, 1, key);
     sqlite3_bind_int(_set, 2, int(type));
@@ -296,10 +299,49 @@ bool PreferenceStore::Put(std::string_view key, ValueType type, int64_t number, 
     }
     // Outside an explicit transaction the statement is its own transaction: committed (and
     // synced) before step returns.
+    // Inside a batch it waits for the batch's commit.
     const int rc = sqlite3_step(_set);
     if (rc == SQLITE_DONE) return true;
     Log::Write("PREFS", "write of \"" + std::string(key) + "\" to " + _path + " failed: " + sqlite3_errstr(rc));
+    if (_batchOpen) _batchFailed = true;
     return false;
+}
+
+void PreferenceStore::BeginBatch() {
+    if (_batchDepth++ > 0 || !_db) return;
+    std::string error;
+    _batchFailed = false;
+    _batchOpen = Exec(_db, "BEGIN IMMEDIATE", error);
+    if (!_batchOpen) {
+        Log::Write("PREFS", "cannot group writes in " + _path + " (" + error + "); each is committed alone");
+    }
+}
+
+bool PreferenceStore::EndBatch() {
+    if (--_batchDepth > 0) return !_batchFailed;
+    if (!_batchOpen) return true;
+    _batchOpen = false;
+    std::string error;
+    if (!_batchFailed && Exec(_db, "COMMIT", error)) return true;
+    if (!_batchFailed) Log::Write("PREFS", "commit of grouped writes to " + _path + " failed: " + error);
+    std::string rollbackError;
+    if (sqlite3_get_autocommit(_db) == 0 && !Exec(_db, "ROLLBACK", rollbackError)) {
+        Log::Write("PREFS", "cannot undo grouped writes in " + _path + ": " + rollbackError);
+    }
+    Log::Write("PREFS", "grouped writes to " + _path + " were not stored; the earlier values stay");
+    _batchFailed = false;
+    return false;
+}
+
+PreferenceStore::Batch::Batch(PreferenceStore& store) : _store(store), _lock(store._mutex) { _store.BeginBatch(); }
+
+PreferenceStore::Batch::~Batch() { Commit(); }
+
+bool PreferenceStore::Batch::Commit() {
+    if (_done) return _result;
+    _done = true;
+    _result = _store.EndBatch();
+    return _result;
 }
 
 bool PreferenceStore::SetInt(std::string_view key, int32_t value) { return Put(key, ValueType::INT, value, nullptr); }
@@ -313,7 +355,7 @@ bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
 }
 
 bool PreferenceStore::DeleteAll() {
-    std::lock_guard lock(_mutex);
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
     if (!_deleteAll) return false;
     StatementReset reset(_deleteAll);
     const int rc = sqlite3_step(_deleteAll);

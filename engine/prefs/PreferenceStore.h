@@ -17,8 +17,40 @@ namespace stage {
 // read is moved aside as "<path>.damaged-<n>" and a fresh one created, with a PREFS log line.
 // The game holds the file for the whole session; a second copy of the game finding it busy
 // keeps its values in memory. Nothing here throws; the methods may be called from any thread.
+//
+// Writes that belong together (a payout's coins, stars and progress; a purchase's price and
+// goods) go in one Batch: every set made on this thread while it lives is part of one
+// transaction, so a kill leaves all of them on disk or none.
 class PreferenceStore {
 public:
+    // Groups the sets made while it lives into one transaction, committed by Commit() or, at the
+    // latest, when the batch ends (an early return still saves what was granted). Sets and reads
+    // go through the store as usual and see the batch's own writes. A batch inside another joins
+    // it: only the outermost one commits. Other threads' writes wait until it ends.
+    //
+    //     PreferenceStore::Batch batch(store);
+    //     wallet.AddCoins(coins);           // sets inside: nothing on disk yet
+    //     progress.SetReachedEpisode(e);
+    //     batch.Commit();                   // both on disk, or (false) neither
+    class Batch {
+    public:
+        explicit Batch(PreferenceStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+        // True once every set of the batch is committed (for a joined batch: none has failed so
+        // far); false, with a PREFS line, when the database refused one of them or the commit,
+        // and then none of them is stored. Later calls give the same answer.
+        bool Commit();
+
+    private:
+        PreferenceStore& _store;
+        std::unique_lock<std::recursive_mutex> _lock;
+        bool _done = false;
+        bool _result = true;
+    };
+
     explicit PreferenceStore(std::string path);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -59,10 +91,16 @@ private:
     // resets _get.
     bool Lookup(std::string_view key) const;
     void ReportReadError(int code) const;
+    void BeginBatch();
+    bool EndBatch();
 
     std::string _path;
     bool _persistent = false;
-    mutable std::mutex _mutex;
+    // Recursive: a batch holds it for its whole life while its sets take it again.
+    mutable std::recursive_mutex _mutex;
+    int _batchDepth = 0;
+    bool _batchOpen = false;     // the outermost batch's BEGIN succeeded
+    bool _batchFailed = false;   // a set inside the open batch was refused
     sqlite3* _db = nullptr;
     sqlite3_stmt* _get = nullptr;
     sqlite3_stmt* _set = nullptr;

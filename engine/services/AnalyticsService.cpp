@@ -31,6 +31,7 @@ struct ServiceState {
     size_t uploading = 0;  // lines in the upload under way
     double lastUpload = 0;
     int hookId = 0;
+    bool configured = false;
 };
 
 ServiceState& S() {
@@ -128,7 +129,10 @@ void AnalyticsService::Configure(const Options& options) {
     }
     s.lastUpload = Time::UnscaledTimeSinceStart();
     s.hookId = FrameLoop::AddHook(FramePhase::PLATFORM_EVENTS, [] { Tick(); });
+    s.configured = true;
 }
+
+bool AnalyticsService::IsConfigured() { return S().configured; }
 
 void AnalyticsService::Shutdown() {
     ServiceState& s = S();
@@ -141,6 +145,7 @@ void AnalyticsService::Shutdown() {
     s.uploading = 0;
     s.status.store(Status::UNAVAILABLE_OTHER);
     s.options = Options{};
+    s.configured = false;
 }
 
 std::shared_ptr<AnalyticsService::DependencyCheck> AnalyticsService::CheckAndFixDependenciesAsync() {

@@ -36,6 +36,7 @@ public:
     // Sets the service up (from the game's start-up); uploads then run from the frame loop.
     static void Configure(const Options& options);
     static void Shutdown();
+    static bool IsConfigured();
 
     static std::shared_ptr<DependencyCheck> CheckAndFixDependenciesAsync();
     static DependencyStatus Status();

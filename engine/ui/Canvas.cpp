@@ -182,7 +182,7 @@ void Canvas::PlaceRoot() {
 
 void Canvas::LayoutObject(Object* object, bool isRoot) {
     if (!isRoot) {
-        if (RectTransform* rect = object->GetComponent<RectTransform>()) rect->Apply();
+        if (RectTransform* rect = object->GetComponent<RectTransform>()) rect->Relayout();
     }
     for (LayoutGroup* group : object->GetComponents<LayoutGroup>()) {
         if (group->IsEnabled()) group->Arrange();

@@ -98,9 +98,21 @@ void RectTransform::Apply() {
     if (!object) return;
     // The canvas places its own root.
     if (IsCanvasRoot() || !GetParentRect()) return;
-    const Vec2 p = PivotInParent(ParentRect());
+    const Rect parent = ParentRect();
+    const Vec2 p = PivotInParent(parent);
     Transform& t = object->GetTransform();
     t.SetLocalPosition({p.x, p.y, t.GetLocalPosition().z});
+    _placed = true;
+    _placedParentRect = parent;
+}
+
+void RectTransform::Relayout() {
+    // The own values re-place through their setters at once; what is left to notice here is a
+    // parent's rect that moved or changed size.
+    if (_placed && GetParentRect() && !IsCanvasRoot()) {
+        if (ParentRect() == _placedParentRect) return;
+    }
+    Apply();
 }
 
 void RectTransform::GetWorldCorners(Vec3 out[4]) const {

@@ -15,7 +15,9 @@ class Schema;
 // sits on. The size is the anchors' spread plus the size delta. Units are the canvas's: world
 // units of a camera-attached canvas divided by its scale, pixels of an overlay canvas divided
 // by its scale factor. The object's local position follows the rect whenever a value is set
-// here and at every layout pass (a parent's size change reaches children at the pass).
+// here, and at a layout pass only when the rect changed since it was last placed (its parent's
+// rect or one of its values): a position a routine or an animation gave the transform in the
+// meantime stays where it was put.
 class RectTransform : public Component {
 public:
     enum class Axis { HORIZONTAL, VERTICAL };
@@ -56,9 +58,11 @@ public:
     // The parent's rect transform, or null.
     RectTransform* GetParentRect() const;
 
-    // Places the object's transform from the parent's current rect (the layout pass calls this
-    // top-down over every canvas).
+    // Places the object's transform from the parent's current rect, whatever was set since.
     void Apply();
+    // The layout pass's placing (top-down over every canvas): only when the rect changed since
+    // it was last placed.
+    void Relayout();
 
 protected:
     void Awake() override { Apply(); }
@@ -75,6 +79,10 @@ private:
     Vec2 _pivot{0.5f, 0.5f};
     Vec2 _anchoredPosition;
     Vec2 _sizeDelta{100, 100};
+
+    // What the transform was last placed from, so the layout pass can tell a changed rect.
+    bool _placed = false;
+    Rect _placedParentRect;
 };
 
 }  // namespace stage

@@ -4,11 +4,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/text/NumberFormat.h"
 #include "engine/ui/Text.h"
+#include "game/analytics/EventsLogger.h"
+#include "game/analytics/PlayersTrail.h"
 #include "game/economy/CurrenciesController.h"
 #include "game/episode/EpisodeEndActions.h"
 #include "game/episode/HintsManager.h"
+#include "game/flow/GamePreferences.h"
 #include "game/menus/DialogsController.h"
 
 namespace hog {
@@ -83,15 +87,19 @@ bool BuyHintsDialog::Buy(int amount, int count, bool magnifier) {
         EpisodeEndActions::OpenMarketInCoinsTab();
         return false;
     }
-    if (!wallet->UseCoins(amount)) return false;
-    magnifier ? wallet->AddLupeHint(count, true) : wallet->AddTimeHint(count, true);
+    {
+        // The price and the hints it buys are stored together.
+        stage::PreferenceStore::Batch purchase(GamePreferences::Store());
+        if (!wallet->UseCoins(amount)) return false;
+        magnifier ? wallet->AddLupeHint(count, true) : wallet->AddTimeHint(count, true);
+    }
     UpdateCoinsPanelInfo();
     if (HintsManager* hints = HintsManager::Instance.Get()) hints->UpdateHintsInfo();
     Close();
-    EpisodeEndActions::LogEvent(std::string(magnifier ? "bought_hints_highlight_" : "bought_hints_timer_") +
-                                    stage::NumberFormat::ToDecimal(count),
-                                "episode_name", EpisodeEndActions::EpisodeName());
-    EpisodeEndActions::AppendToTrail(magnifier ? "Bh" : "Bt");
+    EventsLogger::LogEvent(std::string(magnifier ? "bought_hints_highlight_" : "bought_hints_timer_") +
+                               stage::NumberFormat::ToDecimal(count),
+                           "episode_name", EventsLogger::CurrentEpisodeName());
+    PlayersTrail::Append(magnifier ? PlayersTrail::LUPE_HINTS_BOUGHT : PlayersTrail::TIME_HINTS_BOUGHT);
     return true;
 }
 

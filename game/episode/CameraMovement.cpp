@@ -69,6 +69,10 @@ void CameraMovement::MouseDownAction() {
 
 void CameraMovement::LeftMouseDrag() {
     if (needToBlockUpdateFuncs) return;
+    // A pan needs one pointer: the first finger of a pinch drags too, and a pinch lasts until
+    // the last finger is lifted. The touch count is read here because the drag comes before
+    // this frame's update notices the second finger.
+    if (userUseZoom || stage::Input::TouchCount() > 1) return;
     stage::Camera* c = Cam();
     if (!c) return;
     current_position = stage::Input::PointerPosition();

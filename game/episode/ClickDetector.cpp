@@ -14,6 +14,8 @@
 #include "game/episode/CameraMovement.h"
 #include "game/episode/GameController.h"
 #include "game/episode/Timer.h"
+#include "game/sound/SFXPlayingGameplaySounds.h"
+#include "game/analytics/EventsLogger.h"
 
 namespace hog {
 
@@ -62,6 +64,7 @@ void ClickDetector::Clicked() {
     if (clickTimes.size() <= 2) {
         clickTimes.push_back(float(stage::Time::UnscaledTimeSinceStart()));
         if (wrongClickRoutine) StopRoutine(wrongClickRoutine);
+        if (SFXPlayingGameplaySounds* sounds = SFXPlayingGameplaySounds::Instance.Get()) sounds->PlayClickSound();
         wrongClickRoutine = StartRoutine(WrongClickMarker(PointerWorldPosition()));
     }
     if (clickTimes.size() == MAX_CLICK_TIMES) {
@@ -70,6 +73,10 @@ void ClickDetector::Clicked() {
             if (Timer* timer = stage::World::FindObjectOfType<Timer>()) {
                 timer->SeveralWrongClicksAreDetected(PointerWorldPosition());
             }
+            if (SFXPlayingGameplaySounds* sounds = SFXPlayingGameplaySounds::Instance.Get()) {
+                sounds->PlaySeveralWrongClickSound();
+            }
+            EventsLogger::LogEvent("episode_time_penalty_");
         } else {
             clickTimes.erase(clickTimes.begin());
         }

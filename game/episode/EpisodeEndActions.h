@@ -3,9 +3,8 @@
 
 namespace hog {
 
-// What the episode and its dialogs do in the game around them: the events with the played
-// episode's name (the one place the episode's analytics pass through), the player trail, and the
-// market's coins page when coins are short.
+// What the episode's end dialogs do in the game around them: the package's events with the
+// played episode's name, the player trail, and the market's coins page when coins are short.
 class EpisodeEndActions {
 public:
     // Trail length at which the trail is sent and started afresh, and how much of it is sent.
@@ -21,10 +20,6 @@ public:
     static void LogPackageEvent(const std::string& name, const std::string& parameter, const std::string& value);
     static void LogPackageEvent(const std::string& name, const std::string& parameter, int value);
     static void LogPackageEvent(const std::string& name, const std::string& parameter, double value);
-    // The same without the package prefix (a few events of the game are sent so).
-    static void LogEvent(const std::string& name);
-    static void LogEvent(const std::string& name, const std::string& parameter, const std::string& value);
-    static void LogEvent(const std::string& name, const std::string& parameter, double value);
     // Appends the token to the stored trail; at 100 characters the trail is sent and emptied.
     static void AppendToTrail(const std::string& token);
     // Opens the market over the episode on its coins page; skipped with a line when the scene

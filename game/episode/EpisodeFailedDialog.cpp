@@ -2,6 +2,8 @@
 
 #include "engine/assets/Schema.h"
 #include "engine/core/Log.h"
+#include "game/flow/GamePreferences.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/core/World.h"
 #include "engine/text/NumberFormat.h"
 #include "engine/ui/Text.h"
@@ -49,6 +51,8 @@ void EpisodeFailedDialog::AddTime() {
         stage::Log::Write("FAILED", "no episode to resume; the coins are kept");
         return;
     }
+    // The price and what it buys are stored together.
+    stage::PreferenceStore::Batch purchase(GamePreferences::Store());
     if (!wallet->UseCoins(ADD_TIME_PRICE)) return;
     episode->AddTime(ADD_TIME_SECONDS);
     EpisodeEndActions::LogPackageEvent("time_added_with_coins", "episode_name",

@@ -25,7 +25,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiImage.h"
+#include "game/analytics/EventsLogger.h"
+#include "game/analytics/PlayersTrail.h"
+#include "game/episode/BackgroundScaler.h"
 #include "game/episode/CameraMovement.h"
+#include "game/content/AssetLoader.h"
+#include "game/content/DownloadableContentController.h"
 #include "game/episode/Chapter.h"
 #include "game/episode/ClickDetector.h"
 #include "game/episode/DraggableItem.h"
@@ -46,6 +51,7 @@
 #include "game/flow/PackagesController.h"
 #include "game/flow/ProgressManager.h"
 #include "game/menus/DialogsController.h"
+#include "game/sound/SFXPlayingGameplaySounds.h"
 
 namespace hog {
 
@@ -83,12 +89,7 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 
 DialogsController* Dialogs() { return stage::World::FindObjectOfType<DialogsController>(); }
 
-// The trail's letter of a chapter; chapters past the alphabet leave none.
-std::string ChapterLetter(int chapter) {
-    constexpr const char* letters = "abcdefghijklmnopqrstuvwxyz";
-    if (chapter < 0 || chapter >= 26) return {};
-    return std::string(1, letters[chapter]);
-}
+SFXPlayingGameplaySounds* Sounds() { return SFXPlayingGameplaySounds::Instance.Get(); }
 
 }  // namespace
 
@@ -248,7 +249,7 @@ void GameController::ContinueGameAfterEnergyUse() {
     completed = false;
     timeIsUp = false;
     SetActive(pauseButton.Get(), true);
-    // The background music returns to 0.3 here once the sound components exist.
+    if (SFXPlayingGameplaySounds* sounds = Sounds()) sounds->SetVolumeToBgMusic(0.3f);
 }
 
 void GameController::ShowTutorialWhenToolWillCollected() {
@@ -286,14 +287,14 @@ void GameController::UnlockSlot(size_t slot, const std::string& placementName) {
     stage::Text* text = slot < words.size() ? words[slot].Get() : nullptr;
     if (!text) return;
     text->SetColor(availableColor);
-    // The unlock sound plays and the lock figure runs "animation" once sounds and figures exist.
+    if (SFXPlayingGameplaySounds* sounds = Sounds()) sounds->PlayWordUnlockSound();
+    // The lock figure runs "animation" once the figures exist.
     StartRoutine(ShowWord(stage::Ref<stage::Text>(text), stage::Ref<stage::UiGraphic>(SlotLock(slot)), placementName));
 }
 
 stage::Routine GameController::ShowWord(stage::Ref<stage::Text> text, stage::Ref<stage::UiGraphic> lock,
                                         std::string placement) {
-    // A named placement is reported to analytics as shown here once the events logger exists.
-    (void)placement;
+    if (!placement.empty()) LogPlacementEvent("item_position_shown", placement);
     co_await stage::Wait(1);
     if (stage::Text* t = text.Get()) t->SetEnabled(true);
     co_await stage::Wait(0.5);
@@ -359,8 +360,8 @@ bool GameController::WordFounded(int index, stage::Object* foundedObject) {
     if (index < 0 || size_t(index) >= words.size() || !foundedObject) return false;
     if (IsSlotLocked(index)) return false;
     const stage::Text* slot = words[size_t(index)].Get();
-    // The gameplay tutorial hears of the find and the collect sound plays here once those parts
-    // exist.
+    if (SFXPlayingGameplaySounds* sounds = Sounds()) sounds->PlayCollectSound();
+    // The gameplay tutorial hears of the find here once it exists.
     if (HintsManager* hints = HintsManager::Instance.Get()) hints->WordChoosen(slot ? slot->GetText() : std::string());
     if (slot && slot->GetText() == _lupeHintWord && _hintRoutine) {
         StopRoutine(_hintRoutine);
@@ -398,7 +399,7 @@ stage::Routine GameController::CollectWordAnim(stage::Ref<stage::Object> found, 
             if (auto* c = next->GetComponent<stage::Collider2D>()) c->SetEnabled(false);
         }
     }
-    // "item_position_collected" goes to the events logger here once it exists.
+    LogPlacementEvent("item_position_collected", EventsLogger::WithUnderscores(F->GetName()));
     if (slotText->GetText() == wordAftertool) SetToolCompleted();
     if (auto* sprite = F->GetComponent<stage::SpriteRenderer>()) sprite->SetSortingOrder(COLLECTED_ORDER);
     if (f && f->NeedToGoneObject()) f->GetObjectThatNeedToGone()->SetActive(false);
@@ -535,7 +536,9 @@ stage::Routine GameController::CollectWordAnim(stage::Ref<stage::Object> found, 
         }
         if (size_t(k) < generatedFindableObjectsSet.size()) SetCollidersEnabled(generatedFindableObjectsSet[size_t(k)].Get(), true);
         CheckWordsAvailability();
-        // "item_position_shown" for the new word's placement goes to the events logger here.
+        const stage::Component* lock = SlotLock(s);
+        stage::Object* next = size_t(k) < generatedFindableObjectsSet.size() ? generatedFindableObjectsSet[size_t(k)].Get() : nullptr;
+        if (next && !(lock && lock->IsEnabled())) LogPlacementEvent("item_position_shown", next->GetName());
         for (float elapsed = 0; elapsed < lastPhase;) {
             elapsed += stage::Time::DeltaTime();
             if ((slotText = slotRef.Get())) {
@@ -590,7 +593,7 @@ stage::Routine GameController::CollectWordAnim(stage::Ref<stage::Object> found, 
 
 void GameController::ToolWordIsAvailable() {
     toolWordFounded = true;
-    // The tool-used sound plays here once the sound components exist.
+    if (SFXPlayingGameplaySounds* sounds = Sounds()) sounds->PlayToolIsUsedSound();
     for (size_t i = 0; i < words.size(); ++i) {
         stage::Text* slot = words[i].Get();
         if (!slot) continue;
@@ -599,14 +602,13 @@ void GameController::ToolWordIsAvailable() {
             wordAftertool.resize(wordAftertool.size() - std::char_traits<char>::length(lockIconText));
             slot->SetText(wordAftertool);
             slot->SetColor(availableColor);
-            const stage::Object* last = generatedFindableObjectsSet.empty() ? nullptr : generatedFindableObjectsSet.back().Get();
-            std::string placement = last ? last->GetName() : std::string();
-            std::replace(placement.begin(), placement.end(), ' ', '_');
-            EpisodeEndActions::LogPackageEvent("item_position_shown", "placement_id",
-                                               stage::NumberFormat::ToDecimal(chapterNumber) + "_" + placement);
-            EpisodeEndActions::LogEvent("tool_dragged", "episode_name",
-                                        stage::NumberFormat::ToDecimal(chapterNumber) + "_" +
-                                            stage::NumberFormat::ToDecimal(episodeNumber));
+            if (!generatedFindableObjectsSet.empty()) {
+                if (const stage::Object* last = generatedFindableObjectsSet.back().Get()) {
+                    LogPlacementEvent("item_position_shown", EventsLogger::WithUnderscores(last->GetName()));
+                }
+            }
+            EventsLogger::LogEvent("tool_dragged", "episode_name", stage::NumberFormat::ToDecimal(chapterNumber) + "_" +
+                                                                       stage::NumberFormat::ToDecimal(episodeNumber));
             break;
         }
     }
@@ -763,8 +765,8 @@ void GameController::OnMinigameStart(std::function<void()> callOnSkip) {
         camera->ZoomOutCamera();
         camera->SetEnabled(false);
     }
-    // The skip control, the minigame-start conversation and "minigame_opened_" follow here once
-    // the dialog manager, the conversation system and the events logger exist.
+    // The skip control and the minigame-start conversation follow here once they exist.
+    EventsLogger::LogPackageEvent("minigame_opened_", "episode_name", stage::NumberFormat::ToDecimal(chapterNumber));
 }
 
 void GameController::OnMinigameEnd() {
@@ -788,6 +790,9 @@ void GameController::OnGameCompletedLogicalPart() {
     if (t) t->PauseTimer();
     const int coins = BASE_COINS + (t ? t->GetRemainingTime() / 10 : 0);
     stage::Log::Write("EPISODE", "all words found; " + std::to_string(coins) + " coins earned");
+    // The coins, the star and the progress are one payout: a game killed in the middle must
+    // neither keep the coins without the progress (the replay would pay again) nor the reverse.
+    stage::PreferenceStore::Batch payout(GamePreferences::Store());
     CurrenciesController* wallet = CurrenciesController::Instance.Get();
     if (wallet) wallet->AddCoins(coins, true);
     LevelLoaderManager* flow = LevelLoaderManager::Instance.Get();
@@ -846,7 +851,13 @@ void GameController::ClueFoundDialogClosed() {
 
 void GameController::ShowVictoryDialog() {
     stage::Log::Write("EPISODE", "episode completed");
-    // The victory sounds play here once the sound components exist.
+    if (SFXPlayingGameplaySounds* sounds = Sounds()) {
+        if (chapterNumber == 0) {
+            sounds->PlayVictoryDialogSound();
+        } else {
+            sounds->PlayVictoryDialogWithCoinsSound();
+        }
+    }
     LogEpisodeCompletedEvent();
     if (DialogsController* dialogs = Dialogs()) {
         dialogs->ShowLevelCompletedDialog(true);
@@ -861,7 +872,7 @@ void GameController::LogEpisodeCompletedEvent() const {
     EpisodeEndActions::LogPackageEvent("episode_pass_time" + stage::NumberFormat::ToDecimal(chapterNumber) + "_" +
                                            stage::NumberFormat::ToDecimal(episodeNumber),
                                        "average_time", double(remaining));
-    EpisodeEndActions::AppendToTrail(ChapterLetter(chapterNumber));
+    PlayersTrail::EpisodeCompleted(chapterNumber);
 }
 
 void GameController::LevelFailed() {
@@ -872,7 +883,7 @@ void GameController::LevelFailed() {
     EpisodeEndActions::LogPackageEvent("episode_time_up_" + stage::NumberFormat::ToDecimal(chapterNumber) + "_" +
                                            stage::NumberFormat::ToDecimal(episodeNumber),
                                        "items_remaining", remainingObjects);
-    EpisodeEndActions::AppendToTrail("F" + ChapterLetter(chapterNumber));
+    PlayersTrail::EpisodeFailed(chapterNumber);
     StartRoutine(ShowRandomWordPositionAfterFailed());
 }
 
@@ -901,6 +912,11 @@ void GameController::AddTime(int seconds) {
     } else {
         stage::Log::Write("EPISODE", "no timer; the bought time is not added");
     }
+    if (SFXPlayingGameplaySounds* sounds = Sounds()) sounds->PlayTimeHintSound();
+}
+
+void GameController::LogPlacementEvent(const std::string& name, const std::string& placement) const {
+    EventsLogger::LogPackageEvent(name, "placement_id", stage::NumberFormat::ToDecimal(chapterNumber) + "_" + placement);
 }
 
 std::string GameController::PlayedEpisodeName() const {
@@ -929,6 +945,10 @@ stage::Routine GameController::ShowYourTimeIsUpText() {
     const stage::Camera* camera = stage::Camera::Main();
     if (!banner || !image || !camera) co_return;
     banner->SetActive(true);
+    if (SFXPlayingGameplaySounds* sounds = Sounds()) {
+        sounds->SetVolumeToBgMusic(0);
+        sounds->PlayYourTimeIsUpSound();
+    }
     const float a = camera->GetOrthographicSize();
     const stage::Vec3 c = camera->GetTransform().GetPosition();
     float halfHeight = 0;
@@ -980,6 +1000,7 @@ stage::Routine GameController::EpisodeStart() {
     HideBottomWordsPanel(false);
     ReleaseCamera();
 
+    EventsLogger::LogPackageEvent("episode_opened", "episode_name", PlayedEpisodeName());
     SetActive(toolPanel.Get(), false);
     if (WordsPanelController* panel = _wordsPanelController.Get()) {
         words = panel->GetPanelWords();
@@ -1007,6 +1028,17 @@ stage::Routine GameController::InitCurrentChapter() {
     // package's chapter template.
     stage::Object* chapterObject = nullptr;
     if (Chapter* present = stage::World::FindObjectOfType<Chapter>()) chapterObject = present->GetObject();
+    // Downloadable chapters come from the content loader, from its cache or the server.
+    const PackageInfo* package = PackagesController::Current();
+    DownloadableContentController* downloads = DownloadableContentController::Instance.Get();
+    if (!chapterObject && package && downloads &&
+        downloads->LoadChapter(package->GetPackageType(), chapterNumber, false)) {
+        co_await stage::Until([] { return !AssetLoader::sIsDownloading; });
+        const AssetLoader* loader = AssetLoader::Instance.Get();
+        chapterObject = loader ? loader->GetLoadedChapter() : nullptr;
+        if (chapterObject) chapterObject->SetActive(true);
+        path.clear();
+    }
     if (!chapterObject && !path.empty()) chapterObject = stage::Resources::Instantiate(path);
     if (!chapterObject) {
         // The loading screen stays up: there is nothing to play.
@@ -1028,6 +1060,7 @@ stage::Routine GameController::InitCurrentChapter() {
         ui.availableSpace = availableSpace.Get();
         regions->SetInterfaceObjects(std::move(ui));
     }
+    FitViewForGeneration(*chapterObject);
     const std::vector<stage::Object*> objects = chapter->SetChapterAndEpisodeNumber(chapterNumber, episodeNumber);
     generatedFindableObjectsSet.assign(objects.begin(), objects.end());
     _gameModel = chapter->GetGameModel();
@@ -1035,6 +1068,18 @@ stage::Routine GameController::InitCurrentChapter() {
         panel->SetWords(_gameModel->GetEpisodeWords(), generatedFindableObjectsSet);
     }
     wordAftertool = _gameModel->GetWordAfterTool();
+}
+
+void GameController::FitViewForGeneration(stage::Object& chapterObject) {
+    // The loading screen still holds the camera where the last scene left it, and the chapter's
+    // own fitting runs only at its start: placements are judged against the view the episode
+    // will show, with the interface laid out over it.
+    auto* scaler = chapterObject.GetComponent<BackgroundScaler>();
+    stage::Camera* camera = stage::Camera::Main();
+    if (!scaler || !camera) return;
+    camera->SetOrthographicSize(CameraMovement::MAX_SIZE);
+    scaler->SetScaleToEpisode();
+    stage::Canvas::UpdateAll();
 }
 
 stage::UiImage* GameController::GetBorder() const { return _border.Get(); }

@@ -124,6 +124,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Fits the chapter's background and camera and lays out the interface before generation.
+    static void FitViewForGeneration(stage::Object& chapterObject);
     stage::Routine EpisodeStart();
     stage::Routine InitCurrentChapter();
     stage::Routine CollectWordAnim(stage::Ref<stage::Object> foundedObject, int index);
@@ -139,6 +141,8 @@ private:
     void ReleaseCamera();
     void PauseTimer();
     void LogEvent(const std::string& name, const std::string& parameter, const std::string& value) const;
+    // pkg + name with "placement_id" = chapter + "_" + placement.
+    void LogPlacementEvent(const std::string& name, const std::string& placement) const;
     std::string PackagePrefix() const;
     // "ch_" C "_ep_" E of this episode, as it was before its completion advanced the progress.
     std::string PlayedEpisodeName() const;

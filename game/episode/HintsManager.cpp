@@ -12,16 +12,18 @@
 #include "engine/ui/ShineMaterial.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/analytics/EventsLogger.h"
+#include "game/analytics/PlayersTrail.h"
 #include "game/economy/CurrenciesController.h"
 #include "game/episode/BuyHintsDialog.h"
 #include "game/episode/CameraMovement.h"
-#include "game/episode/EpisodeEndActions.h"
 #include "game/episode/GameController.h"
 #include "game/episode/IHintsTutorial.h"
 #include "game/episode/Timer.h"
 #include "game/flow/LevelLoaderManager.h"
 #include "game/flow/ProgressManager.h"
 #include "game/menus/DialogsController.h"
+#include "game/sound/SFXPlayingGameplaySounds.h"
 
 namespace hog {
 
@@ -60,13 +62,8 @@ void OpenBuyHints(bool magnifier) {
     }
 }
 
-// The spaces of a placement's name become "_" in analytics.
-std::string PlacementId(const std::string& name) {
-    std::string id = name;
-    for (char& c : id) {
-        if (c == ' ') c = '_';
-    }
-    return id;
+void PlayTimeHintSound() {
+    if (SFXPlayingGameplaySounds* sounds = SFXPlayingGameplaySounds::Instance.Get()) sounds->PlayTimeHintSound();
 }
 
 }  // namespace
@@ -167,17 +164,17 @@ void HintsManager::UseHourglassHint() {
     if (!withTutorial) {
         hog::Timer* timer = stage::World::FindObjectOfType<hog::Timer>();
         const int remaining = timer ? timer->GetRemainingTime() : 0;
-        EpisodeEndActions::LogPackageEvent("hint_timer_used", "episode_name", EpisodeEndActions::EpisodeName());
-        EpisodeEndActions::LogEvent("hint_timer_used_remaining_time", "average_time", double(remaining));
+        EventsLogger::LogPackageEvent("hint_timer_used", "episode_name", EventsLogger::CurrentEpisodeName());
+        EventsLogger::LogEvent("hint_timer_used_remaining_time", "average_time", double(remaining));
         LogHintPlacements("hint_timer_used_on_placement");
-        EpisodeEndActions::AppendToTrail("T");
+        PlayersTrail::Append(PlayersTrail::TIME_HINT_USED);
     } else {
-        EpisodeEndActions::LogEvent("hint_timer_used_with_tutorial");
+        EventsLogger::LogEvent("hint_timer_used_with_tutorial");
     }
     if (!wallet->UseTimeHint()) return;
     UpdateHintsInfo();
     if (hog::Timer* timer = stage::World::FindObjectOfType<hog::Timer>()) timer->AddSecondsFromHint();
-    // The time-hint sound plays here once the sound components exist.
+    PlayTimeHintSound();
     StartRoutine(HourglassHint(HOURGLASS_SECONDS));
     if (withTutorial) {
         SetShown(HourglassHandImage, false);
@@ -195,7 +192,7 @@ void HintsManager::AddTime(int seconds) {
     } else {
         stage::Log::Write("HINTS", "no timer; the bought time is not added");
     }
-    // The time-hint sound plays here once the sound components exist.
+    PlayTimeHintSound();
     StartRoutine(HourglassHint(seconds));
 }
 
@@ -258,10 +255,10 @@ bool HintsManager::UseLupeHint(bool subtractHintCount) {
     if (subtractHintCount) {
         hog::Timer* timer = stage::World::FindObjectOfType<hog::Timer>();
         const int remaining = timer ? timer->GetRemainingTime() : 0;
-        EpisodeEndActions::LogPackageEvent("hint_highlight_used", "episode_name", EpisodeEndActions::EpisodeName());
-        EpisodeEndActions::LogPackageEvent("hint_highlight_used_remaining_time", "average_time", double(remaining));
+        EventsLogger::LogPackageEvent("hint_highlight_used", "episode_name", EventsLogger::CurrentEpisodeName());
+        EventsLogger::LogPackageEvent("hint_highlight_used_remaining_time", "average_time", double(remaining));
         LogHintPlacements("hint_highlight_used_on_placement");
-        EpisodeEndActions::AppendToTrail("H");
+        PlayersTrail::Append(PlayersTrail::LUPE_HINT_USED);
     }
     stage::Object* sparkle = LupeHintParticle.Get();
     if (!game || !sparkle) {
@@ -302,7 +299,7 @@ bool HintsManager::UseLupeHint(bool subtractHintCount) {
     // The sparkle lingers: its particles run slower.
     stage::ParticleSystem::SetSimulationSpeedInChildren(*sparkle, SPARKLE_SIMULATION_SPEED);
     if (!found) return false;
-    // The magnifier sound plays here once the sound components exist.
+    if (SFXPlayingGameplaySounds* sounds = SFXPlayingGameplaySounds::Instance.Get()) sounds->PlayMagnifierHintSound();
     return true;
 }
 
@@ -328,7 +325,7 @@ void HintsManager::LogHintPlacements(const std::string& name) const {
     const GameController* game = GameController::Instance.Get();
     if (!game) return;
     for (const stage::Object* o : game->GetFindableObjects()) {
-        if (o) EpisodeEndActions::LogPackageEvent(name, "placement_id", PlacementId(o->GetName()));
+        if (o) EventsLogger::LogPackageEvent(name, "placement_id", EventsLogger::WithUnderscores(o->GetName()));
     }
 }
 

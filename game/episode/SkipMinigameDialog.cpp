@@ -4,6 +4,8 @@
 
 #include "engine/assets/Schema.h"
 #include "engine/core/Log.h"
+#include "game/flow/GamePreferences.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -106,6 +108,8 @@ void SkipMinigameDialog::SkipMinigameWithCoins() {
         stage::Log::Write("SKIP", "no episode to skip the minigame of; the coins are kept");
         return;
     }
+    // The price and what it buys are stored together.
+    stage::PreferenceStore::Batch purchase(GamePreferences::Store());
     if (!wallet->UseCoins(SKIP_PRICE)) return;
     episode->SkipMinigame();
     HideSkip();

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/episode/GameController.h"
+#include "game/sound/SFXPlayingGameplaySounds.h"
 
 namespace hog {
 
@@ -50,6 +51,10 @@ void Timer::SetAnimatorEnabled(bool enabled, const char* state) const {
     if (!animator) return;
     animator->SetEnabled(enabled);
     if (enabled && state) animator->Play(state);
+}
+
+void Timer::RunningOutSound(bool play) {
+    if (SFXPlayingGameplaySounds* sounds = SFXPlayingGameplaySounds::Instance.Get()) sounds->PlayTimeIsRunningOutSound(play);
 }
 
 void Timer::HideTimer() { GetObject()->SetActive(false); }
@@ -89,7 +94,7 @@ void Timer::ContinueTimer() {
 
 void Timer::PlayLowTimeAnimation() {
     if (lowTimerAnimPlayed) return;
-    // The running-out sound starts here while the timer runs.
+    if (timerIsRunning) RunningOutSound(true);
     if (stage::SkeletonAnimation* panel = panelAnimation.Get()) {
         panel->GetObject()->SetActive(true);
         panel->SetAnimation(0, "end", true);
@@ -100,6 +105,7 @@ void Timer::PlayLowTimeAnimation() {
 }
 
 void Timer::StopLowTimeAnimation() {
+    RunningOutSound(false);
     if (stage::Text* text = timeText.Get()) text->SetColor(startTextColor);
     lowTimerAnimPlayed = false;
     SetAnimatorEnabled(false);
@@ -120,6 +126,7 @@ void Timer::AddSeconds(int amount) {
 
 void Timer::SubtractSeconds(int amount) {
     timeRemaining -= float(amount);
+    if (timeRemaining <= 0) RunningOutSound(false);
     DisplayTime(timeRemaining);
 }
 
@@ -171,6 +178,7 @@ void Timer::Update() {
         }
     } else {
         // Started this frame with no time left: one frame after the countdown crossed zero.
+        RunningOutSound(false);
         stage::Log::Write("TIMER", "time is up");
         GameController* game = GameController::Instance.Get();
         if (!game || !game->GetGameStatus()) {

@@ -63,6 +63,8 @@ protected:
     void Update() override;
 
 private:
+    // The low-time warning loop of the episode's sounds.
+    static void RunningOutSound(bool play);
     stage::Routine WrongClickLabel(stage::Vec3 position);
     stage::Routine CountDownToZero();
     // Enables the timer's animator, playing `state` from its start when one is named.

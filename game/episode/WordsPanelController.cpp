@@ -6,6 +6,10 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiGraphic.h"
+#include "engine/text/NumberFormat.h"
+#include "game/analytics/EventsLogger.h"
+#include "game/flow/LevelLoaderManager.h"
+#include "game/localization/LanguagesController.h"
 
 namespace hog {
 
@@ -38,6 +42,8 @@ void WordsPanelController::InitPanelWords() {
     for (size_t i = 0; i < _findableObjectsWords.size() && i < _wordsOnPanel.size(); ++i) {
         stage::Text* slot = _wordsOnPanel[i].Get();
         if (!slot) continue;
+        // Russian words have their own face.
+        if (const LanguagesController* languages = LanguagesController::Instance.Get()) slot->SetFont(languages->GetWordsFont());
         slot->SetText(_findableObjectsWords[i]);
         slot->SetColor(_availableColor);
         if (slot->GetText() + lockIconText == _wordAftertool && !_toolWordFounded) {
@@ -48,7 +54,14 @@ void WordsPanelController::InitPanelWords() {
                 if (stage::UiGraphic* lock = _unavailableWordsSkeletons[i].Get()) lock->SetEnabled(true);
             }
         }
-        // "item_position_shown" for this placement goes to the events logger once it exists.
+        if (i < _currFindableObjects.size()) {
+            if (const stage::Object* object = _currFindableObjects[i].Get()) {
+                const LevelLoaderManager* flow = LevelLoaderManager::Instance.Get();
+                EventsLogger::LogPackageEvent("item_position_shown", "placement_id",
+                                              stage::NumberFormat::ToDecimal(flow ? flow->GetChapterNumber() : 0) + "_" +
+                                                  EventsLogger::WithUnderscores(object->GetName()));
+            }
+        }
     }
 }
 

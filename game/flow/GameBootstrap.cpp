@@ -5,7 +5,10 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "game/content/AssetLoader.h"
+#include "game/content/DownloadableContentController.h"
 #include "game/content/LoadingAnimation.h"
+#include "game/content/WarningDialogsController.h"
 #include "game/economy/WalletBootstrap.h"
 #include "game/flow/GamePreferences.h"
 #include "game/flow/LevelLoaderManager.h"
@@ -21,6 +24,7 @@ void GameBootstrap::Describe(stage::Schema<GameBootstrap>& s) {
     s.Field("_christmasPackageInfo", &GameBootstrap::_christmasPackageInfo);
     s.Field("_casesPackageInfo", &GameBootstrap::_casesPackageInfo);
     s.Field("_loadingScreenTemplate", &GameBootstrap::_loadingScreenTemplate);
+    s.Field("_warningDialogTemplate", &GameBootstrap::_warningDialogTemplate);
 }
 
 void GameBootstrap::Awake() {
@@ -43,6 +47,19 @@ void GameBootstrap::Awake() {
             stage::Resources::Instantiate(*screen);
         } else {
             stage::Log::Write("CONTENT", "the start-up scene names no loading screen; scene changes will show none");
+        }
+    }
+
+    // The content loaders and the warning over their failed downloads.
+    if (!AssetLoader::Instance) stage::Object::Create("AssetLoader")->AddComponent<AssetLoader>();
+    if (!DownloadableContentController::Instance) {
+        stage::Object::Create("DownloadableContentController")->AddComponent<DownloadableContentController>();
+    }
+    if (!WarningDialogsController::Instance) {
+        if (const std::shared_ptr<stage::Template> dialog = _warningDialogTemplate.Get()) {
+            stage::Resources::Instantiate(*dialog);
+        } else {
+            stage::Log::Write("CONTENT", "the start-up scene names no download warning; failed downloads show none");
         }
     }
 

@@ -31,6 +31,7 @@ private:
     std::shared_ptr<PackageInfo> _christmasPackageInfo;
     std::shared_ptr<PackageInfo> _casesPackageInfo;
     stage::AssetRef<stage::Template> _loadingScreenTemplate;
+    stage::AssetRef<stage::Template> _warningDialogTemplate;
 };
 
 }  // namespace hog

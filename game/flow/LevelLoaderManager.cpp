@@ -11,8 +11,8 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneLoad.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/services/AnalyticsService.h"
 #include "engine/text/NumberFormat.h"
+#include "game/analytics/EventsLogger.h"
 #include "game/flow/GamePreferences.h"
 #include "game/flow/IChaptersGenerator.h"
 #include "game/flow/IContentLoaderState.h"
@@ -215,8 +215,7 @@ void LevelLoaderManager::LogDaysToPass(const PackageInfo& package, int chapterNu
         return;
     }
     const int days = (stage::DateTime::Now() - *firstOpenDate).Days();
-    if (!stage::AnalyticsService::IsReady()) return;
-    stage::AnalyticsService::LogEvent(
+    EventsLogger::LogEvent(
         package.GetPrefPrefix() + "days_to_pass_chapters_" + stage::NumberFormat::ToDecimal(chapterNumber),
         "average_time", static_cast<int32_t>(days));
 }

@@ -12,7 +12,6 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Sprite.h"
-#include "engine/services/AnalyticsService.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -24,6 +23,8 @@
 #include "game/flow/PackagesController.h"
 #include "game/flow/ProgressManager.h"
 #include "game/menus/IDialogSounds.h"
+#include "game/analytics/EventsLogger.h"
+#include "game/localization/LanguagesController.h"
 #include "game/menus/IEpisodeTimer.h"
 #include "game/menus/IEpisodeWordsPanel.h"
 #include "game/menus/IMarketHeader.h"
@@ -45,13 +46,6 @@ void SetShown(const stage::Ref<stage::Object>& object, bool shown) {
 
 void SetImageAlpha(stage::UiImage* image, float alpha) {
     if (image) image->SetAlpha(alpha);
-}
-
-// Events carry the player's language in front of their name, as every event of the game does.
-void LogEvent(const std::string& name) {
-    if (!stage::AnalyticsService::IsReady()) return;
-    const std::string sent = ProgressManager::instance ? ProgressManager::GetLanguage() + "_" + name : name;
-    stage::AnalyticsService::LogEvent(sent);
 }
 
 }  // namespace
@@ -315,11 +309,11 @@ bool DialogsController::IsGamePaused() const {
 
 void DialogsController::RateApp() {
     stage::Platform::OpenUrl(stage::Settings::GetString("storePageAddress"));
-    LogEvent("rate_button_clicked");
+    EventsLogger::LogEvent("rate_button_clicked");
 }
 
 void DialogsController::FollowUs() {
-    LogEvent("follow_us_button_clicked");
+    EventsLogger::LogEvent("follow_us_button_clicked");
     // Only a pause or return after this press tells that the social app took over.
     leftApp = false;
     stage::Platform::OpenUrl(stage::Settings::GetString("socialAppLink"));
@@ -354,6 +348,7 @@ void DialogsController::FillClueDialog(const std::string& foundedWord, int chapt
         stage::Resources::Load<ClueInfo>(ContentPaths::ClueInfo(*package, chapterNumber, foundedWord));
     const auto master = stage::Resources::Load<ClueInfo>(ContentPaths::ClueInfoMaster(*package, chapterNumber, foundedWord));
     if (stage::Text* description = clueDescriptionText.Get()) {
+        if (const LanguagesController* languages = LanguagesController::Instance.Get()) description->SetFont(languages->GetWordsFont());
         description->SetText(localized ? localized->GetClueDescription() : std::string());
     }
     if (stage::UiImage* image = clueImage.Get()) image->SetSprite(master ? master->GetClueSprite().Get() : nullptr);

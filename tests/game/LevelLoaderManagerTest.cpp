@@ -14,6 +14,7 @@
 #include <thread>
 #include "game/flow/GamePreferences.h"
 #include "game/flow/LevelLoaderManager.h"
+#include "game/analytics/Constants.h"
 #include "game/flow/ProgressManager.h"
 #include "support/FlowFakes.h"
 #include "support/GameFixture.h"
@@ -181,6 +182,7 @@ TEST_F(LevelLoaderManagerTest, ReachingTheUnlockEpisodeOfAReportedChapterSendsTh
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(stage::AnalyticsService::IsReady());
+    Constants::sCanUseAnalytics = true;
 
     const std::int64_t now = stage::DateTime::UNIX_EPOCH_TICKS + 1'700'000'000LL * stage::TimeSpan::TICKS_PER_SECOND;
     stage::DateTime::SetUtcClock([now] { return now; });
@@ -197,12 +199,13 @@ TEST_F(LevelLoaderManagerTest, ReachingTheUnlockEpisodeOfAReportedChapterSendsTh
     manager->EpisodeCompleted();
     stage::DateTime::SetUtcClock(nullptr);
     stage::AnalyticsService::Shutdown();
+    Constants::sCanUseAnalytics = false;
 
     std::ifstream file(options.eventsFile);
     std::stringstream text;
     text << file.rdbuf();
     const std::string events = text.str();
-    EXPECT_NE(events.find("p1_days_to_pass_chapters_7"), std::string::npos) << events;
+    EXPECT_NE(events.find("\"en_p1_days_to_pass_chapters_7\""), std::string::npos) << "with the language in front: " << events;
     EXPECT_NE(events.find("\"average_time\""), std::string::npos) << events;
     EXPECT_NE(events.find("\"value\":3"), std::string::npos) << events;
     EXPECT_EQ(events.find("days_to_pass_chapters_8"), std::string::npos) << events;

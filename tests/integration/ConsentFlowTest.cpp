@@ -140,3 +140,52 @@ TEST_F(ConsentFlow, TheDialogSpeaksTheSystemLanguage) {
         EXPECT_EQ(a[2].value("text", ""), c.accept) << c.language;
     }
 }
+
+TEST_F(ConsentFlow, ABrokenSettingsFileNeverMovesTheSaveToOtherKeys) {
+    StoreReachedEpisode(1);
+    const std::string first = WaitForTheDialog() + AcceptAndWaitFor("PackagesScene") + Line({{"cmd", "quit"}});
+    ASSERT_EQ(Run("--automation -", first), 0) << Read("log.txt");
+
+    // Every file that loses the settings keeps the built-in identifier: the returning player is
+    // neither asked again nor sent back to the first episode. One that names another identifier
+    // stops the game.
+    struct Case {
+        const char* name;
+        std::string text;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"truncated", "{\"applicationIdentifier\": \"com.inkw", true},
+        {"empty", "", true},
+        {"array", "[\"com.inkwell.hiddencases\"]", true},
+        {"bad UTF-8", "{\"applicationIdentifier\": \"com.inkwell.hiddencases\", \"x\": \"\xc3\x28\"}", true},
+        {"identifier absent", "{\"seasonalEventEndDate\": \"2024-01-15\"}", true},
+        {"folder", "", true},
+        {"identifier a number", "{\"applicationIdentifier\": 12}", false},
+        {"another identifier", "{\"applicationIdentifier\": \"com.inkwell.other\"}", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder / "settings");
+        if (std::string(c.name) == "folder") {
+            std::filesystem::create_directories(folder / "settings");
+        } else {
+            std::ofstream(folder / "settings", std::ios::binary) << c.text;
+        }
+        const std::string script = Line({{"cmd", "until"}, {"scene", "PackagesScene"}, {"timeout", 15}}) +
+                                   Line({{"cmd", "quit"}});
+        const int code = Run("--settings settings --automation -", script);
+        if (!c.starts) {
+            EXPECT_EQ(code, 1);
+            EXPECT_TRUE(LogSays("not starting")) << Read("log.txt");
+            EXPECT_TRUE(Answers().empty());
+            continue;
+        }
+        EXPECT_EQ(code, 0) << Read("log.txt");
+        const std::vector<json> a = Answers();
+        ASSERT_EQ(a.size(), 2u) << Read("answers.txt") << Read("log.txt");
+        EXPECT_EQ(a[0].value("ok", false), true) << a[0].dump() << Read("log.txt");
+        EXPECT_FALSE(LogSays("asking for consent")) << Read("log.txt");
+        EXPECT_FALSE(LogSays("scene loaded: GamePlay"));
+    }
+}

@@ -25,7 +25,17 @@ void Answer(httplib::Response& res, int status, const std::string& text) {
 
 }  // namespace
 
-ContentServer::ContentServer(Options options) : _options(std::move(options)) {}
+ContentServer::ContentServer(Options options)
+    : _options(std::move(options)), _fault(_options.fault), _delayMs(_options.delayMs), _failEvery(_options.failEvery) {}
+
+std::optional<ContentServer::Fault> ContentServer::FaultFromName(std::string_view name) {
+    if (name.empty() || name == "none") return Fault::NONE;
+    if (name == "drop") return Fault::DROP;
+    if (name == "truncate") return Fault::TRUNCATE;
+    if (name == "corrupt") return Fault::CORRUPT;
+    if (name == "substitute") return Fault::SUBSTITUTE;
+    return std::nullopt;
+}
 
 ContentServer::~ContentServer() { Stop(); }
 
@@ -50,18 +60,22 @@ bool ContentServer::Start(std::string* error) {
     // mounted folder, no default page) can ever answer.
     _server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         const uint64_t number = ++_requests;
-        if (_options.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(_options.delayMs));
+        if (const int delay = _delayMs.load(); delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        const int failEvery = _failEvery.load();
+        const Fault fault = _fault.load();
         const std::string relative = req.path.size() > 1 ? req.path.substr(1) : std::string();
         if (req.method != "GET" && req.method != "HEAD") {
             res.set_header("Allow", "GET, HEAD");
             Answer(res, 405, "only GET");
-        } else if (_options.failEvery > 0 && number % uint64_t(_options.failEvery) == 0) {
+        } else if (failEvery > 0 && number % uint64_t(failEvery) == 0) {
             Answer(res, 500, "failing on purpose (request " + std::to_string(number) + ")");
         } else if (req.path.empty() || req.path[0] != '/' || !stage::IsSafeResourcePath(relative)) {
             Answer(res, relative.empty() ? 404 : 400, relative.empty() ? "no such file" : "bad path");
         } else {
             std::error_code fileError;
-            const fs::path file = fs::weakly_canonical(_canonicalRoot / relative, fileError);
+            const std::string asked =
+                fault == Fault::SUBSTITUTE && !_options.substitute.empty() ? _options.substitute : relative;
+            const fs::path file = fs::weakly_canonical(_canonicalRoot / asked, fileError);
             // A link inside the folder must not lead out of it.
             const auto [rootEnd, fileIt] =
                 std::mismatch(_canonicalRoot.begin(), _canonicalRoot.end(), file.begin(), file.end());
@@ -71,10 +85,28 @@ bool ContentServer::Start(std::string* error) {
             if (!in.is_open()) {
                 Answer(res, 404, "no such file");
             } else {
-                std::ostringstream bytes;
-                bytes << in.rdbuf();
+                std::ostringstream read;
+                read << in.rdbuf();
+                std::string bytes = read.str();
                 res.status = 200;
-                res.set_content(bytes.str(), "application/octet-stream");
+                if (fault == Fault::CORRUPT && !bytes.empty()) {
+                    // A few bytes in the middle damaged, the length unchanged.
+                    for (size_t i = bytes.size() / 2; i < std::min(bytes.size(), bytes.size() / 2 + 16); ++i) {
+                        bytes[i] = char(bytes[i] ^ 0x5A);
+                    }
+                }
+                if (fault == Fault::DROP || fault == Fault::TRUNCATE) {
+                    // The full length is announced, then the connection closes early.
+                    const size_t sent = fault == Fault::DROP ? 0 : bytes.size() / 2;
+                    auto body = std::make_shared<std::string>(std::move(bytes));
+                    res.set_content_provider(body->size(), "application/octet-stream",
+                                             [body, sent](size_t offset, size_t, httplib::DataSink& sink) {
+                                                 if (offset < sent) sink.write(body->data() + offset, sent - offset);
+                                                 return false;
+                                             });
+                } else {
+                    res.set_content(bytes, "application/octet-stream");
+                }
             }
         }
         if (_options.logRequests) {

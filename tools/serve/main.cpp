@@ -1,5 +1,8 @@
 // The local content server for playing and testing downloads:
 //   serve --root build/server [--port N] [--delay-ms N] [--fail-every N] [--quiet]
+//         [--fault drop|truncate|corrupt|substitute] [--substitute downloadable_files_v1/part_1_chapter_5]
+// Faults: drop closes the connection after the headers, truncate after half the body, corrupt
+// damages bytes in the middle of every file, substitute answers every file with the one named.
 // Prints "serving <root> at http://127.0.0.1:<port>/" once it listens (with --port 0 the
 // port is a free one), then answers until interrupted.
 #include <pthread.h>
@@ -13,7 +16,8 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: serve --root FOLDER [--port N (0: any free)] [--delay-ms N] [--fail-every N] [--quiet]\n");
+    std::fprintf(stderr, "usage: serve --root FOLDER [--port N (0: any free)] [--delay-ms N] [--fail-every N]\n"
+                 "             [--fault drop|truncate|corrupt|substitute] [--substitute FILE] [--quiet]\n");
     return 2;
 }
 
@@ -46,6 +50,9 @@ int main(int argc, char** argv) {
         else if (arg == "--port" && Number(value, options.port) && options.port <= 65535) continue;
         else if (arg == "--delay-ms" && Number(value, options.delayMs)) continue;
         else if (arg == "--fail-every" && Number(value, options.failEvery)) continue;
+        else if (arg == "--fault" && hog::tools::ContentServer::FaultFromName(value)) {
+            options.fault = *hog::tools::ContentServer::FaultFromName(value);
+        } else if (arg == "--substitute") options.substitute = value;
         else return Usage();
     }
     if (options.root.empty()) return Usage();

@@ -18,6 +18,7 @@ struct SettingsTest : ::testing::Test {
     ~SettingsTest() override { Reset(); }
     static void Reset() {
         stage::LogCapture quiet;
+        Settings::ClearBuiltIns();
         Settings::LoadText("{}", "test");
         Settings::ClearOverrides();
     }
@@ -71,6 +72,38 @@ TEST_F(SettingsTest, UnreadableFilesGiveDefaultsAndSayWhy) {
     stage::LogCapture log;
     EXPECT_FALSE(Settings::LoadFile(temp / "absent.json"));
     EXPECT_TRUE(log.Contains("SETTINGS", "absent.json"));
+}
+
+TEST_F(SettingsTest, ABuiltInValueSurvivesEveryFileAndOnlyAnAgreeingOneLoads) {
+    Settings::BuildIn("applicationIdentifier", "com.example.game");
+    struct Case {
+        const char* text;
+        bool loads;
+        bool conflict;
+    };
+    const Case cases[] = {
+        {"{\"applicationIdentifier\": \"com.example.game\", \"a\": 1}", true, false},
+        {"{\"a\": 1}", true, false},  // the file need not name it
+        {"{\"applicationIdentifier\": \"com.other\", \"a\": 1}", false, true},
+        {"{\"applicationIdentifier\": 7, \"a\": 1}", false, true},
+        {"{\"applicationIdentifier\": \"\", \"a\": 1}", false, true},
+        {"{\"applicationIdentifier\": \"com.x", false, false},  // truncated: defaults
+        {"[1]", false, false},
+        {"", false, false},
+        {"{\"a\": \"\xff\xfe\"}", false, false},  // not UTF-8
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        stage::LogCapture log;
+        EXPECT_EQ(Settings::LoadText(c.text, "case"), c.loads);
+        EXPECT_EQ(!Settings::BuiltInConflict().empty(), c.conflict) << Settings::BuiltInConflict();
+        EXPECT_EQ(Settings::GetString("applicationIdentifier"), "com.example.game");
+        EXPECT_EQ(Settings::GetInt("a", 0), c.loads ? 1 : 0);
+    }
+    stage::LogCapture log;
+    Settings::OverrideString("applicationIdentifier", "com.other");
+    EXPECT_EQ(Settings::GetString("applicationIdentifier"), "com.example.game");
+    EXPECT_TRUE(log.Contains("SETTINGS", "built into the program"));
 }
 
 TEST_F(SettingsTest, ServerAddressesThatAreNotHttpsReadAsEmpty) {

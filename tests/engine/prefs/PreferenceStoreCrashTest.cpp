@@ -30,7 +30,7 @@ float FloatOf(int round, int i) { return float(round) + float(i) / 1024.0f; }
 std::string StringOf(int round, int i) { return "chapter " + std::to_string(round) + " word " + std::to_string(i); }
 
 // The child: sets keys as fast as it can and reports each one on the pipe once its set returned.
-[[noreturn]] void WriteUntilKilled(const std::string& path, int round, int reportFd) {
+void WriteUntilKilled(const std::string& path, int round, int reportFd) {
     stage::LogCapture quiet;
     PreferenceStore store(path);
     for (int i = 0;; ++i) {
@@ -53,13 +53,16 @@ struct Round {
     int reported = -1;  // highest i the child reported before it died
 };
 
-Round RunAndKill(const std::string& path, int round, std::mt19937& random) {
+using Writer = void (*)(const std::string& path, int round, int reportFd);
+
+Round RunAndKill(const std::string& path, int round, std::mt19937& random, Writer writer = WriteUntilKilled) {
     int fds[2];
     if (pipe(fds) != 0) return {};
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
-        WriteUntilKilled(path, round, fds[1]);
+        writer(path, round, fds[1]);
+        _exit(5);
     }
     close(fds[1]);
     Round result;
@@ -130,6 +133,47 @@ TEST(PreferenceStoreCrash, KilledWriterLosesNothingItReported) {
         const int32_t counter = store.GetInt("counter", -1);
         EXPECT_GE(counter, rounds[round].reported);
         EXPECT_LE(counter, rounds[round].reported + 1);
+    }
+}
+
+// The child: one batch per step, three keys that only make sense together (as a payout's
+// coins, stars and progress), reported once the batch committed.
+void WriteBatchesUntilKilled(const std::string& path, int round, int reportFd) {
+    stage::LogCapture quiet;
+    PreferenceStore store(path);
+    for (int i = 0;; ++i) {
+        PreferenceStore::Batch batch(store);
+        const int32_t coins = store.GetInt("coins", 0) + 10;
+        const int32_t stars = store.GetInt("stars", 0) + 1;
+        bool ok = store.SetInt("coins", coins);
+        ok = store.SetInt("stars", stars) && ok;
+        ok = store.SetString(KeyOf(round, i), StringOf(round, i)) && ok;
+        if (!batch.Commit() || !ok) _exit(3);
+        const std::string line = std::to_string(i) + "\n";
+        if (write(reportFd, line.data(), line.size()) != ssize_t(line.size())) _exit(4);
+    }
+}
+
+TEST(PreferenceStoreCrash, AKilledBatchLeavesAllItsWritesOrNone) {
+    ScratchFolder folder;
+    const std::string path = folder.File("prefs.db");
+    std::mt19937 random(20261225);
+    int committed = 0;  // batches on disk over all rounds, counted from the keys they wrote
+    for (int round = 0; round < 24; ++round) {
+        const Round done = RunAndKill(path, round, random, WriteBatchesUntilKilled);
+        ASSERT_GE(done.reported, 0) << "writer never reported in round " << round;
+        stage::LogCapture log;
+        PreferenceStore store(path);
+        ASSERT_TRUE(store.IsPersistent());
+        int batches = 0;
+        while (store.HasKey(KeyOf(round, batches))) ++batches;
+        // Every reported batch is there; the one the kill caught may be there too.
+        EXPECT_GE(batches, done.reported + 1);
+        EXPECT_LE(batches, done.reported + 2);
+        committed += batches;
+        // The counters moved with exactly the batches whose third key is there.
+        ASSERT_EQ(store.GetInt("coins", 0), committed * 10) << "round " << round;
+        ASSERT_EQ(store.GetInt("stars", 0), committed) << "round " << round;
     }
 }
 

@@ -266,3 +266,41 @@ TEST(PreferenceStore, SecondStoreOnABusyFileLeavesItAlone) {
 }
 
 }  // namespace
+
+TEST(PreferenceStore, ABatchCommitsOnceAtTheOutermostEndAndSeesItsOwnWrites) {
+    ScratchFolder folder;
+    const std::string path = folder.File("prefs.db");
+    {
+        PreferenceStore store(path);
+        ASSERT_TRUE(store.SetInt("coins", 5));
+        PreferenceStore::Batch outer(store);
+        ASSERT_TRUE(store.SetInt("coins", 15));
+        EXPECT_EQ(store.GetInt("coins", 0), 15);
+        {
+            PreferenceStore::Batch inner(store);
+            ASSERT_TRUE(store.SetString("progress", "episode 2"));
+            EXPECT_TRUE(inner.Commit());  // joined: nothing written yet
+        }
+        EXPECT_EQ(store.GetString("progress", ""), "episode 2");
+        EXPECT_TRUE(outer.Commit());
+        EXPECT_TRUE(outer.Commit());
+        // Outside any batch a set is committed alone again.
+        EXPECT_TRUE(store.SetInt("stars", 1));
+    }
+    PreferenceStore reopened(path);
+    EXPECT_EQ(reopened.GetInt("coins", 0), 15);
+    EXPECT_EQ(reopened.GetString("progress", ""), "episode 2");
+    EXPECT_EQ(reopened.GetInt("stars", 0), 1);
+}
+
+TEST(PreferenceStore, ABatchLeftWithoutCommitIsStillCommittedWhenItEnds) {
+    ScratchFolder folder;
+    const std::string path = folder.File("prefs.db");
+    {
+        PreferenceStore store(path);
+        PreferenceStore::Batch batch(store);
+        store.SetInt("coins", 7);
+    }
+    PreferenceStore reopened(path);
+    EXPECT_EQ(reopened.GetInt("coins", 0), 7);
+}

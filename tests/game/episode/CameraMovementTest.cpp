@@ -81,6 +81,34 @@ TEST_F(CameraMovementTest, PanStaysInsideTheZoomedOutView) {
     EXPECT_NEAR(camera->GetTransform().GetPosition().y, 2.5f, 0.02f);
 }
 
+TEST_F(CameraMovementTest, APinchNeverPansEvenWhenItsFirstFingerDrags) {
+    // Zoomed in, so a pan could move the view; the first finger is the primary pointer and its
+    // press and drag reach the scene's click detector.
+    camera->SetOrthographicSize(4);
+    stage::InputQueue::PushTouchDown(1, {800, 540});
+    stage::InputQueue::PushTouchDown(2, {1100, 540});
+    stage::FrameLoop::Step(FRAME);
+    for (int i = 1; i <= 3; ++i) {
+        // Both fingers open and drift left together: the first one moves 300 px in all.
+        stage::InputQueue::PushTouchMove(1, {800.0f - 100 * i, 540});
+        stage::InputQueue::PushTouchMove(2, {1100.0f - 20 * i, 540});
+        stage::FrameLoop::Step(FRAME);
+    }
+    // One finger leaves first; the other keeps moving before it is lifted too.
+    stage::InputQueue::PushTouchUp(2, {1040, 540});
+    stage::FrameLoop::Step(FRAME);
+    stage::InputQueue::PushTouchMove(1, {300, 300});
+    stage::FrameLoop::Step(FRAME);
+    stage::InputQueue::PushTouchUp(1, {300, 300});
+    for (int i = 0; i < 20; ++i) stage::FrameLoop::Step(FRAME);
+    EXPECT_LT(camera->GetOrthographicSize(), 4) << "the pinch zoomed in";
+    EXPECT_NEAR(camera->GetTransform().GetPosition().x, 0, 1e-3f);
+    EXPECT_NEAR(camera->GetTransform().GetPosition().y, 0, 1e-3f);
+    // A one-finger drag afterwards pans again.
+    Drag({960, 540}, {760, 540});
+    EXPECT_GT(camera->GetTransform().GetPosition().x, 0.5f);
+}
+
 TEST_F(CameraMovementTest, ATallBackgroundFillsTheWidthAndNeverShowsBelowItsBottom) {
     stage::Object* root = stage::Object::Create("Chapter");
     root->SetActive(false);

@@ -15,6 +15,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/scene/SceneManager.h"
 #include "game/economy/CurrenciesController.h"

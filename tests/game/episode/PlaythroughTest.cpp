@@ -172,15 +172,33 @@ TEST_F(PlaythroughTest, TheEpisodeScreenFitsEveryAspect) {
         stage::Image picture;
         ASSERT_TRUE(stage::Image::LoadPng(path, picture)) << path;
         EXPECT_EQ(picture.Width(), c.width);
-        // Every generated object lies inside the screen above the words panel.
+        // Every placement shown, findable or decoration, lies wholly inside the fitted view above
+        // the words panel (judged with the camera the episode shows, not the loading screen's).
         const stage::Camera* camera = stage::Camera::Main();
-        for (const auto& ref : GameController::Instance->GetGeneratedObjects()) {
-            const stage::Vec3 p = camera->WorldToScreen(ref->GetTransform().GetPosition());
-            EXPECT_GT(p.x, 0) << c.name << " " << ref->GetName();
-            EXPECT_LT(p.x, c.width) << c.name << " " << ref->GetName();
-            EXPECT_GT(p.y, c.height * 0.15f) << c.name << " " << ref->GetName();
-            EXPECT_LT(p.y, c.height) << c.name << " " << ref->GetName();
+        const stage::Object* panel = stage::World::FindByPath("EpisodeCanvas/WordsPanel/Background", true);
+        ASSERT_NE(panel, nullptr);
+        stage::Vec3 corners[4];
+        panel->GetComponent<stage::RectTransform>()->GetWorldCorners(corners);
+        const float panelTop = camera->WorldToScreen(corners[2]).y;
+        ASSERT_FALSE(GameController::Instance->GetGeneratedObjects().empty());
+        const stage::Object* placements = GameController::Instance->GetGeneratedObjects()[0]->GetParent()->GetParent();
+        int shown = 0;
+        for (size_t g = 0; g < placements->GetChildCount(); ++g) {
+            const stage::Object* group = placements->GetChild(g);
+            for (size_t i = 0; i < group->GetChildCount(); ++i) {
+                const stage::Object* o = group->GetChild(i);
+                const auto* sprite = o->GetComponent<stage::SpriteRenderer>();
+                if (!o->IsActiveInHierarchy() || !sprite || !sprite->IsEnabled()) continue;
+                ++shown;
+                const stage::Bounds b = sprite->GetBounds();
+                const stage::Vec3 lo = camera->WorldToScreen(b.Min()), hi = camera->WorldToScreen(b.Max());
+                EXPECT_GT(lo.x, -0.5f) << c.name << " " << o->GetName();
+                EXPECT_LT(hi.x, c.width + 0.5f) << c.name << " " << o->GetName();
+                EXPECT_GT(lo.y, panelTop - 0.5f) << c.name << " " << o->GetName();
+                EXPECT_LT(hi.y, c.height + 0.5f) << c.name << " " << o->GetName();
+            }
         }
+        EXPECT_GE(shown, int(GameController::Instance->GetGeneratedObjects().size())) << c.name;
         stage::Backend::Stop();
     }
 }
