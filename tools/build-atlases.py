@@ -81,6 +81,18 @@ def remove_previous(set_dir, name):
     listing.unlink()
 
 
+def mark_opaque(set_dir, page_files):
+    """Marks the tables of pages without a translucent pixel, which the game draws unblended."""
+    tables = [set_dir / page for page in page_files]
+    pngs = [set_dir / json.loads(t.read_text(encoding="utf-8"))["texture"] for t in tables]
+    for table_path, is_opaque in zip(tables, raster.opaque(pngs)):
+        table = json.loads(table_path.read_text(encoding="utf-8"))
+        table.pop("opaque", None)
+        if is_opaque:
+            table["opaque"] = True
+        write_json(table_path, table)
+
+
 def render_all(svgs, work, scale, fixed_size):
     """Renders each SVG at `scale` of its own size (or of fixed_size) into work; returns PNG paths."""
     jobs, pngs = [], []
@@ -135,6 +147,7 @@ def build_packed(config, atlas, svgs, work, sets, out):
                        packer.page_table(f"{stem}.png", page["size"], frames))
             page_files.append(f"{stem}.json")
         raster.parallel(lambda job: raster.compose(*job), compose_jobs)
+        mark_opaque(out / s["name"], page_files)
         write_json(out / s["name"] / f"{atlas['name']}.atlas.json",
                    {"name": atlas["name"], "kind": atlas["kind"], "pages": page_files})
 
@@ -183,6 +196,7 @@ def build_image(config, atlas, svgs, work, sets, out):
                        packer.page_table(f"{bname}.png", (bw, bh), frames))
             listing["pages"].append(f"{bname}.json")
             listing["pictures"][bname] = [bname]
+        mark_opaque(out / s["name"], listing["pages"])
         write_json(out / s["name"] / f"{atlas['name']}.atlas.json", listing)
 
 

@@ -86,15 +86,23 @@ std::shared_ptr<SpriteAtlas> Page(const std::string& pagePath) {
     if (table) {
         const std::string text(table->bytes.begin(), table->bytes.end());
         const auto json = nlohmann::json::parse(text, nullptr, false);
-        const std::string textureName = json.is_object() ? json.value("texture", std::string()) : std::string();
+        // A table of the wrong shape reads as naming no picture rather than throwing.
+        auto field = [&](const char* key) { return json.is_object() ? json.find(key) : json.end(); };
+        const auto textureField = field("texture");
+        const std::string textureName =
+            textureField != json.end() && textureField->is_string() ? textureField->get<std::string>() : std::string();
         const std::string folder = pagePath.substr(0, pagePath.rfind('/') + 1);
         const std::string texturePath =
             folder + (textureName.ends_with(".png") ? textureName.substr(0, textureName.size() - 4) : textureName);
-        Image image;
         std::string error;
         auto png = textureName.empty() ? std::nullopt : ReadQuietly(texturePath, ".png");
-        if (png && Image::DecodePng(png->bytes, image, &error)) {
-            atlas = SpriteAtlas::Parse(text, Texture::FromImage(image, texturePath), pagePath);
+        // Opaque pages are decoded straight into the screen's format.
+        const auto opaqueField = field("opaque");
+        const bool opaque = opaqueField != json.end() && opaqueField->is_boolean() && opaqueField->get<bool>();
+        std::shared_ptr<Texture> texture = png ? Texture::FromPng(png->bytes, texturePath, opaque, &error) : nullptr;
+        png.reset();
+        if (texture) {
+            atlas = SpriteAtlas::Parse(text, std::move(texture), pagePath);
         } else {
             Log::Write("SPRITES", "atlas page '" + pagePath + "' has no readable picture " + error);
         }

@@ -1,13 +1,10 @@
 #include "engine/ui/ShineMaterial.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/DrawBatch.h"
-#include "engine/render/Texture.h"
 #include "engine/ui/UiGraphic.h"
 
 namespace stage {
@@ -58,14 +55,10 @@ std::vector<ShineMaterial::Strip> ShineMaterial::Strips() const {
 
 void ShineMaterial::DrawOver(UiDrawContext& context, const RectTransform& rect, Texture* texture,
                              const std::vector<UiImage::Quad>& quads, Color tint) const {
-    SDL_Texture* sdl = texture ? texture->GetSdlTexture() : nullptr;
     const std::vector<Strip> strips = Strips();
-    if (!sdl || strips.empty()) return;
-    SDL_BlendMode previous = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(sdl, &previous);
-    // What is gathered so far draws with the texture's own blending; the band adds.
-    context.batch.Flush();
-    SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_ADD);
+    if (!texture || strips.empty()) return;
+    // The band's quads add the picture's own pixels over it.
+    context.batch.SetAdditive(true);
     for (const UiImage::Quad& q : quads) {
         for (const Strip& s : strips) {
             const Color c{color.r, color.g, color.b, color.a * tint.a * s.alpha};
@@ -77,8 +70,7 @@ void ShineMaterial::DrawOver(UiDrawContext& context, const RectTransform& rect, 
             context.AddLocalQuad(rect, texture, corners, uvs, c);
         }
     }
-    context.batch.Flush();
-    SDL_SetTextureBlendMode(sdl, previous);
+    context.batch.SetAdditive(false);
 }
 
 }  // namespace stage

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonGraphic.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -42,8 +42,8 @@ void Timer::Awake() {
     SetAnimatorEnabled(false);
     if (stage::Object* t = trail.Get()) t->SetActive(false);
     if (stage::Text* text = timeText.Get()) text->SetColor(startTextColor);
-    if (stage::SkeletonAnimation* watch = watchAnimation.Get()) watch->SetAnimation(0, "idle_1", true);
-    if (stage::SkeletonAnimation* panel = panelAnimation.Get()) panel->GetObject()->SetActive(false);
+    if (stage::SkeletonGraphic* watch = watchAnimation.Get()) watch->SetAnimation(0, "idle_1", true);
+    if (stage::SkeletonGraphic* panel = panelAnimation.Get()) panel->GetObject()->SetActive(false);
 }
 
 void Timer::SetAnimatorEnabled(bool enabled, const char* state) const {
@@ -95,11 +95,11 @@ void Timer::ContinueTimer() {
 void Timer::PlayLowTimeAnimation() {
     if (lowTimerAnimPlayed) return;
     if (timerIsRunning) RunningOutSound(true);
-    if (stage::SkeletonAnimation* panel = panelAnimation.Get()) {
+    if (stage::SkeletonGraphic* panel = panelAnimation.Get()) {
         panel->GetObject()->SetActive(true);
         panel->SetAnimation(0, "end", true);
     }
-    if (stage::SkeletonAnimation* watch = watchAnimation.Get()) watch->SetAnimation(0, "end", true);
+    if (stage::SkeletonGraphic* watch = watchAnimation.Get()) watch->SetAnimation(0, "end", true);
     lowTimerAnimPlayed = true;
     SetAnimatorEnabled(true, "lowTimeAnim");
 }
@@ -107,10 +107,12 @@ void Timer::PlayLowTimeAnimation() {
 void Timer::StopLowTimeAnimation() {
     RunningOutSound(false);
     if (stage::Text* text = timeText.Get()) text->SetColor(startTextColor);
+    // The warning's pulse tints the panel too; a stopped animator leaves the last tint.
+    if (auto* panelImage = GetComponent<stage::UiImage>()) panelImage->SetColor(stage::Color::White());
     lowTimerAnimPlayed = false;
     SetAnimatorEnabled(false);
-    if (stage::SkeletonAnimation* watch = watchAnimation.Get()) watch->SetAnimation(0, "idle_1", true);
-    if (stage::SkeletonAnimation* panel = panelAnimation.Get()) panel->GetObject()->SetActive(false);
+    if (stage::SkeletonGraphic* watch = watchAnimation.Get()) watch->SetAnimation(0, "idle_1", true);
+    if (stage::SkeletonGraphic* panel = panelAnimation.Get()) panel->GetObject()->SetActive(false);
 }
 
 void Timer::AddSecondsFromHint() {

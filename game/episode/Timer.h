@@ -10,7 +10,7 @@
 
 namespace stage {
 class Object;
-class SkeletonAnimation;
+class SkeletonGraphic;
 class Text;
 class UiImage;
 template <class T>
@@ -76,8 +76,8 @@ private:
     stage::Ref<stage::UiImage> CoinsImage;
     stage::Ref<stage::Object> trail;
     stage::Color startTextColor = stage::Color::White();
-    stage::Ref<stage::SkeletonAnimation> watchAnimation;
-    stage::Ref<stage::SkeletonAnimation> panelAnimation;
+    stage::Ref<stage::SkeletonGraphic> watchAnimation;
+    stage::Ref<stage::SkeletonGraphic> panelAnimation;
     stage::Ref<stage::Object> TimerObject;
 
     // Run-time state

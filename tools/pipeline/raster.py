@@ -91,6 +91,11 @@ def blurred(source_png, out_png, size, sigma, darken):
     run(args)
 
 
+def opaque(pngs):
+    """[bool] for the PNGs: whether every pixel of each is fully opaque."""
+    return parallel(lambda png: run(["identify", "-format", "%[opaque]", str(png)]).strip().lower() == "true", pngs)
+
+
 def crop(source_png, out_png, box):
     x, y, w, h = box
     run(["convert", str(source_png), "-crop", f"{w}x{h}+{x}+{y}", "+repage"] + PNG_STABLE + [f"PNG32:{out_png}"])

@@ -1,9 +1,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <memory>
 
+#include "engine/anim/SkeletonGraphic.h"
 #include "engine/assets/Resources.h"
 #include "engine/automation/SceneQuery.h"
 #include "engine/backend/Backend.h"
@@ -66,15 +69,19 @@ protected:
     }
 
     // Boots the game at this output size and opens chapter 1 from the packages screen.
-    bool OpenChapterOne(int width, int height) { return OpenEpisode(width, height, 1, 0); }
+    bool OpenChapterOne(int width, int height) { return OpenChapter(1, width, height); }
+    bool OpenChapter(int chapter, int width, int height) {
+        // Chapter 0's second episode: its first one is the guided tutorial.
+        return OpenEpisode(width, height, chapter, chapter == 0 ? 1 : 0);
+    }
 
-    // The same for an episode of part one reached by a returning player.
+    // An episode of part one reached by a returning player, opened from the packages screen.
     bool OpenEpisode(int width, int height, int chapter, int episode) {
         if (!stage::Backend::Start({stage::BackendOptions::Kind::HEADLESS, width, height})) return false;
         const auto part1 = stage::Resources::Load<PackageInfo>("Packages/Part1Package");
         if (!part1) return false;
-        ProgressManager::SetReachedChapterNumber(chapter + 1, part1.get());
-        for (int c = 0; c < chapter; ++c) ProgressManager::SetReachedEpisodeNumber(c, 8, part1.get());
+        ProgressManager::SetReachedChapterNumber(std::max(2, chapter + 1), part1.get());
+        for (int c = 0; c < std::max(1, chapter); ++c) ProgressManager::SetReachedEpisodeNumber(c, 8, part1.get());
         ProgressManager::SetReachedEpisodeNumber(chapter, episode, part1.get());
         if (!stage::SceneManager::LoadScene("Consent")) return false;
         if (!stage::FrameLoop::RunUntil(

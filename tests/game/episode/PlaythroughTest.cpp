@@ -103,6 +103,24 @@ TEST_F(PlaythroughTest, TimeUpShowsTheBannerThenTheFailureDialogAndBoughtTimeRes
     stage::FrameLoop::Advance(0.6, FRAME);
     EXPECT_TRUE(Shown("EpisodeCanvas/YourTimeIsUp"));
     EXPECT_FALSE(Shown(FAILURE));
+    {
+        // The banner has slid down from above the screen to a third of the way up from the
+        // centre, where the layout leaves it, and says so in the player's language.
+        const stage::Camera* camera = stage::Camera::Main();
+        const stage::Object* banner = stage::World::FindByPath("EpisodeCanvas/YourTimeIsUp/Banner", true);
+        ASSERT_TRUE(banner && camera);
+        // Two thirds of the way up the screen (the camera has settled since the slide began,
+        // and the canvas follows it).
+        auto screenShare = [&] { return camera->WorldToScreen(banner->GetTransform().GetPosition()).y / 720; };
+        EXPECT_TRUE(stage::FrameLoop::RunUntil([&] { return std::abs(screenShare() - 2.0f / 3) < 0.03f; }, 20, FRAME))
+            << screenShare();
+        const float settled = screenShare();
+        stage::FrameLoop::Advance(0.3, FRAME);
+        EXPECT_NEAR(screenShare(), settled, 0.002f) << "it stays where the slide left it";
+        EXPECT_EQ(TextAt("EpisodeCanvas/YourTimeIsUp/Banner/Label"), "Time's up!");
+        stage::Backend::RequestScreenshot(Shot("episode_time_up_banner"));
+        stage::FrameLoop::Step(FRAME);
+    }
     // The banner slides in, stays, slides out; a free magnifier hint shows where a missing
     // object was, and 2.5 s later the failure dialog follows.
     const int lupeStock = wallet->GetLupeHintCount();
@@ -124,6 +142,61 @@ TEST_F(PlaythroughTest, TimeUpShowsTheBannerThenTheFailureDialogAndBoughtTimeRes
     EXPECT_FALSE(Shown(FAILURE));
     EXPECT_EQ(stage::World::FindObjectOfType<DialogsController>()->GetOpenedDialogsCount(), 0);
     EXPECT_NEAR(timer->GetTimeRemaining(), 29, 0.05f);
+}
+
+TEST_F(PlaythroughTest, AtFifteenSecondsTheTimerWarnsAndThePenaltyLabelRisesFromTheTap) {
+    stage::LogCapture quiet;
+    ASSERT_TRUE(OpenChapterOne(1280, 720)) << Lines(quiet);
+    Timer* timer = stage::World::FindObjectOfType<Timer>();
+    ASSERT_TRUE(timer);
+    stage::FrameLoop::Advance(0.5, FRAME);
+    timer->SetTimerTime(25);
+    stage::FrameLoop::Step(FRAME);
+    EXPECT_FALSE(timer->IsLowTimeWarningOn());
+    EXPECT_FALSE(Shown("EpisodeCanvas/Timer/WarningPanel"));
+
+    // Three blind taps on the ceiling within a second cost 10 seconds (pixels count up from
+    // the bottom, as the camera gives them).
+    const stage::Vec2 pixel{640, 696};
+    const stage::Camera* camera = stage::Camera::Main();
+    const stage::Vec3 tap = camera->ScreenToWorld({pixel.x, pixel.y, 10});
+    for (int i = 0; i < 3; ++i) {
+        stage::InputQueue::PushMouseDown(pixel);
+        stage::FrameLoop::Step(FRAME);
+        stage::InputQueue::PushMouseUp(pixel);
+        stage::FrameLoop::Step(FRAME);
+    }
+    EXPECT_NEAR(timer->GetTimeRemaining(), 15, 0.2f);
+    EXPECT_TRUE(timer->IsLowTimeWarningOn());
+
+    // The label starts at the tap (one frame of its rise) and the layout leaves it there.
+    const stage::Object* label = stage::World::FindByPath("EpisodeCanvas/Timer/Penalty", true);
+    ASSERT_TRUE(label);
+    ASSERT_TRUE(label->IsActiveInHierarchy());
+    const stage::Vec3 start = label->GetTransform().GetPosition();
+    EXPECT_NEAR(start.x, tap.x, 0.01f);
+    EXPECT_GE(start.y, tap.y - 0.001f);
+    EXPECT_LT(start.y, tap.y + 0.1f);
+    stage::Backend::RequestScreenshot(Shot("episode_penalty_label"));
+    stage::FrameLoop::Advance(0.25, FRAME);
+    EXPECT_NEAR(label->GetTransform().GetPosition().y, tap.y + 0.5f, 0.1f) << "it rises one unit in half a second";
+    EXPECT_NEAR(label->GetTransform().GetPosition().x, tap.x, 0.01f);
+    stage::FrameLoop::Advance(0.4, FRAME);
+    EXPECT_FALSE(label->IsActiveInHierarchy());
+
+    // Below 20 seconds the stopwatch races and the warning panel pulses; time added ends it.
+    EXPECT_TRUE(timer->IsLowTimeWarningOn());
+    EXPECT_TRUE(Shown("EpisodeCanvas/Timer/WarningPanel"));
+    auto* watch = stage::World::FindByPath("EpisodeCanvas/Timer/Stopwatch", true)->GetComponent<stage::SkeletonGraphic>();
+    ASSERT_TRUE(watch && watch->GetCurrent(0) && watch->GetCurrent(0)->animation);
+    EXPECT_EQ(watch->GetCurrent(0)->animation->name, "end");
+    stage::Backend::RequestScreenshot(Shot("episode_timer_15s"));
+    stage::FrameLoop::Step(FRAME);
+    timer->AddSecondsFromHint();
+    stage::FrameLoop::Advance(0.2, FRAME);
+    EXPECT_FALSE(timer->IsLowTimeWarningOn());
+    EXPECT_FALSE(Shown("EpisodeCanvas/Timer/WarningPanel"));
+    EXPECT_EQ(watch->GetCurrent(0)->animation->name, "idle_1");
 }
 
 TEST_F(PlaythroughTest, ThePauseButtonHoldsTheTimerUntilThePlayerContinues) {
@@ -154,8 +227,10 @@ TEST_F(PlaythroughTest, TheEpisodeScreenFitsEveryAspect) {
         int width, height;
         const char* name;
     };
-    const Case cases[] = {{1280, 720, "episode_16x9"}, {1024, 768, "episode_4x3"}, {1680, 720, "episode_21x9"}};
+    const Case cases[] = {{1280, 720, "16x9"}, {1024, 768, "4x3"}, {1680, 720, "21x9"}};
+    for (int chapter : {0, 1})
     for (const Case& c : cases) {
+        SCOPED_TRACE("chapter " + std::to_string(chapter) + " at " + c.name);
         stage::LogCapture quiet;
         stage::FrameLoop::ResetForTests();
         Store().DeleteAll();
@@ -164,9 +239,9 @@ TEST_F(PlaythroughTest, TheEpisodeScreenFitsEveryAspect) {
         stage::SpriteLibrary::Reset();
         stage::Resources::SetRoots({stage::testing::SourceDir() + "/assets/resources",
                                     std::string(HOG_BINARY_DIR) + "/generated/resources"});
-        ASSERT_TRUE(OpenChapterOne(c.width, c.height)) << c.name;
+        ASSERT_TRUE(OpenChapter(chapter, c.width, c.height)) << c.name;
         stage::FrameLoop::Advance(0.5, FRAME);
-        const std::string path = Shot(c.name);
+        const std::string path = Shot("episode_ch" + std::to_string(chapter) + "_" + c.name);
         stage::Backend::RequestScreenshot(path);
         stage::FrameLoop::Step(FRAME);
         stage::Image picture;
