@@ -113,6 +113,8 @@ public:
     void OnGameCompletedLogicalPart();
     void OnGameCompletedVisualPart();
     void ClueFoundDialogClosed();
+    // Opens the clue dialog for the collected clue (after its before-clue conversation, if any).
+    void ShowClueDialog(const std::string& clueWord);
     void ShowVictoryDialog();
     void LogEpisodeCompletedEvent() const;
     void LevelFailed();
@@ -201,6 +203,8 @@ private:
     bool _starGranted = false;
     bool _visualPartDone = false;
     bool _victoryStarted = false;
+    // A before-clue conversation shows; the clue dialog opens when it ends.
+    bool _clueDialogPending = false;
 };
 
 }  // namespace hog

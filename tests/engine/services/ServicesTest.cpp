@@ -120,7 +120,7 @@ TEST_F(Services, AnalyticsCheckFailsWhereEventsCannotBeKept) {
     EXPECT_FALSE(AnalyticsService::IsReady());
 }
 
-TEST_F(Services, AnalyticsUploadsInBatchesAndKeepsEventsWhileTheCollectorIsDown) {
+TEST_F(Services, AnalyticsUploadsInBatchesAndKeepsEveryEventWhileTheCollectorIsDown) {
     Collector collector;
     WebClient web;
     FrameLoop::AddHook(FramePhase::PLATFORM_EVENTS, [&] { web.Poll(); });
@@ -129,7 +129,6 @@ TEST_F(Services, AnalyticsUploadsInBatchesAndKeepsEventsWhileTheCollectorIsDown)
     options.collectorAddress = collector.Address();
     options.web = &web;
     options.uploadBatch = 5;
-    options.maxPending = 8;
     AnalyticsService::Configure(options);
     auto check = AnalyticsService::CheckAndFixDependenciesAsync();
     ASSERT_TRUE(FramesUntil([&] { return check->IsDone(); }));
@@ -143,15 +142,66 @@ TEST_F(Services, AnalyticsUploadsInBatchesAndKeepsEventsWhileTheCollectorIsDown)
     FramesUntil([] { return false; }, 50);
     EXPECT_TRUE(quiet.Contains("ANALYTICS", "upload failed"));
     EXPECT_EQ(collector.Received(), 0u);
-    EXPECT_LE(AnalyticsService::PendingUploads(), 8u) << "a collector that is away does not eat memory";
+    EXPECT_EQ(AnalyticsService::PendingUploads(), 12u) << "a collector that is away loses nothing";
 
     {
         std::lock_guard lock(collector.mutex);
         collector.failing = false;
     }
     ASSERT_TRUE(FramesUntil([&] { return AnalyticsService::PendingUploads() == 0; }));
-    EXPECT_EQ(collector.Received(), 8u) << "the newest events are delivered once the collector is back";
+    EXPECT_EQ(collector.Received(), 12u) << "every event is delivered once the collector is back";
+    {
+        std::lock_guard lock(collector.mutex);
+        EXPECT_EQ(collector.bodies.size(), 3u) << "in batches of at most 5";
+        EXPECT_NE(collector.bodies.front().find("event_0"), std::string::npos);
+        EXPECT_NE(collector.bodies.back().find("event_11"), std::string::npos);
+    }
     EXPECT_EQ(Lines(options.eventsFile).size(), 12u) << "the local record keeps them all";
+}
+
+TEST_F(Services, AnalyticsEventsNotYetUploadedSurviveAKillAndGoOutInTheNextRun) {
+    Collector collector;
+    {
+        std::lock_guard lock(collector.mutex);
+        collector.failing = true;
+    }
+    WebClient web;
+    FrameLoop::AddHook(FramePhase::PLATFORM_EVENTS, [&] { web.Poll(); });
+    AnalyticsService::Options options;
+    options.eventsFile = temp / "events.jsonl";
+    options.collectorAddress = collector.Address();
+    options.web = &web;
+    options.uploadBatch = 4;
+    AnalyticsService::Configure(options);
+    auto check = AnalyticsService::CheckAndFixDependenciesAsync();
+    ASSERT_TRUE(FramesUntil([&] { return check->IsDone(); }));
+    LogCapture quiet;
+    for (int i = 0; i < 6; ++i) AnalyticsService::LogEvent("first_run_" + std::to_string(i));
+    FramesUntil([] { return false; }, 20);
+    // Killed in the middle of writing a line: the file ends with half an event.
+    AnalyticsService::Shutdown();
+    std::ofstream(options.eventsFile, std::ios::app) << "{\"name\":\"cut_sh";
+
+    {
+        std::lock_guard lock(collector.mutex);
+        collector.failing = false;
+    }
+    AnalyticsService::Configure(options);
+    EXPECT_EQ(AnalyticsService::PendingUploads(), 6u);
+    EXPECT_TRUE(quiet.Contains("ANALYTICS", "unfinished event line"));
+    check = AnalyticsService::CheckAndFixDependenciesAsync();
+    ASSERT_TRUE(FramesUntil([&] { return check->IsDone(); }));
+    AnalyticsService::LogEvent("second_run");
+    ASSERT_TRUE(FramesUntil([&] { return AnalyticsService::PendingUploads() == 0; }));
+    EXPECT_EQ(collector.Received(), 7u);
+    const auto lines = Lines(options.eventsFile);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_NE(lines.back().find("second_run"), std::string::npos) << "the new event is a line of its own";
+
+    // Nothing is sent twice by a third run.
+    AnalyticsService::Shutdown();
+    AnalyticsService::Configure(options);
+    EXPECT_EQ(AnalyticsService::PendingUploads(), 0u);
 }
 
 TEST_F(Services, LocaleSelectionWaitsForInitialisationAndTellsListeners) {

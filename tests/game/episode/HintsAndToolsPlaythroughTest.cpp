@@ -59,6 +59,7 @@ protected:
 TEST_F(HintsAndToolsPlaythroughTest, MagnifierAndDrawerKeyLeadChapterOneEpisodeTwoToTheVictory) {
     stage::LogCapture quiet;
     ASSERT_TRUE(OpenEpisode(1280, 720, 1, 2)) << Lines(quiet);
+    TapThroughConversation();
     GameController& game = *GameController::Instance;
     ASSERT_EQ(game.GetEpisodeNumber(), 2);
     HintsManager* hints = HintsManager::Instance.Get();
@@ -169,6 +170,7 @@ TEST_F(HintsAndToolsPlaythroughTest, MagnifierAndDrawerKeyLeadChapterOneEpisodeT
 TEST_F(HintsAndToolsPlaythroughTest, TheTimeRunningOutMidDragLeavesTheKeyInThePanelForTheBoughtTime) {
     stage::LogCapture quiet;
     ASSERT_TRUE(OpenEpisode(1280, 720, 1, 2)) << Lines(quiet);
+    TapThroughConversation();
     GameController& game = *GameController::Instance;
     stage::FrameLoop::Advance(0.5, FRAME);
     FindUntilStuck(game, 20);

@@ -83,6 +83,7 @@ protected:
 TEST_F(HintsTest, EmptyStocksOpenTheBuyHintsDialogOnTheirPageAndSpendNothing) {
     stage::LogCapture quiet;
     ASSERT_TRUE(OpenEpisode(1280, 720, 1, 3)) << Lines(quiet);
+    TapThroughConversation();
     stage::FrameLoop::Advance(0.5, FRAME);
     EmptyStocks();
     const int coins = Wallet().GetCoinsCount();
@@ -126,6 +127,7 @@ TEST_F(HintsTest, EmptyStocksOpenTheBuyHintsDialogOnTheirPageAndSpendNothing) {
 TEST_F(HintsTest, APackBoughtWithExactlyItsPriceLeavesNoCoinsAndFillsTheStock) {
     stage::LogCapture quiet;
     ASSERT_TRUE(OpenEpisode(1280, 720, 1, 3)) << Lines(quiet);
+    TapThroughConversation();
     stage::FrameLoop::Advance(0.5, FRAME);
     EmptyStocks();
     struct Case {
@@ -179,6 +181,7 @@ TEST_F(HintsTest, APackBoughtWithExactlyItsPriceLeavesNoCoinsAndFillsTheStock) {
 TEST_F(HintsTest, AnHourglassAtFiveSecondsLeftShowsPlusTwentyAndGivesTwentyFive) {
     stage::LogCapture quiet;
     ASSERT_TRUE(OpenEpisode(1280, 720, 1, 3)) << Lines(quiet);
+    TapThroughConversation();
     Timer* timer = stage::World::FindObjectOfType<Timer>();
     ASSERT_TRUE(timer);
     // Episode 3 of chapter 1 has the hourglass (the first three teach the magnifier alone).
@@ -215,6 +218,7 @@ TEST_F(HintsTest, APaidMagnifierLogsAndTheFreeOneAfterAFailureTakesAndLogsNothin
     stage::LogCapture quiet;
     StartAnalytics();
     ASSERT_TRUE(OpenEpisode(1280, 720, 1, 3)) << Lines(quiet);
+    TapThroughConversation();
     GameController& game = *GameController::Instance;
     stage::FrameLoop::Advance(0.5, FRAME);
     const int stock = Wallet().GetLupeHintCount();
@@ -262,6 +266,7 @@ TEST_F(HintsTest, APaidMagnifierLogsAndTheFreeOneAfterAFailureTakesAndLogsNothin
 TEST_F(HintsTest, WithNothingToPointAtTheMagnifierCostsNothingAndFreesTheCamera) {
     stage::LogCapture quiet;
     ASSERT_TRUE(OpenEpisode(1280, 720, 1, 3)) << Lines(quiet);
+    TapThroughConversation();
     GameController& game = *GameController::Instance;
     stage::FrameLoop::Advance(0.5, FRAME);
     // The panel names nothing that lies in the room.
@@ -280,6 +285,7 @@ TEST_F(HintsTest, WithNothingToPointAtTheMagnifierCostsNothingAndFreesTheCamera)
 TEST_F(HintsTest, WithOnlyTheToolsWordLeftTheSparkleSitsOnTheDropTarget) {
     stage::LogCapture quiet;
     ASSERT_TRUE(OpenEpisode(1280, 720, 1, 2)) << Lines(quiet);
+    TapThroughConversation();
     GameController& game = *GameController::Instance;
     stage::FrameLoop::Advance(0.5, FRAME);
     FindAllThatCanBeFound(game);

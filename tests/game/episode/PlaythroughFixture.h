@@ -34,6 +34,9 @@
 #include "game/flow/ProgressManager.h"
 #include "game/flow/TermsOfUse.h"
 #include "game/menus/DialogsController.h"
+#include "game/story/DialogSystemController.h"
+#include "game/story/Conversation.h"
+#include "game/story/GraphicConversation.h"
 #include "game/support/GameFixture.h"
 
 namespace hog::testing {
@@ -131,6 +134,23 @@ protected:
         stage::FrameLoop::Step(FRAME);
         stage::InputQueue::PushMouseUp(*at);
         stage::FrameLoop::Step(FRAME);
+    }
+
+    // Presses on the conversation panel until its last line has been passed, then waits for the
+    // panel to leave: the first press on a line being typed completes it, the next goes on.
+    // Returns the number of presses.
+    static int TapThroughConversation(int maxPresses = 60) {
+        int presses = 0;
+        DialogSystemController* system = DialogSystemController::Instance.Get();
+        while (system && DialogSystemController::isConversationShows && system->GetCurrConversation() &&
+               size_t(system->GetCurrIndex()) < system->GetCurrConversation()->GetTexts().size() && presses < maxPresses) {
+            const GraphicConversation* panel = system->GetGraphicConversation();
+            if (!panel) break;
+            TapWorld(panel->GetTransform().GetPosition());
+            ++presses;
+        }
+        stage::FrameLoop::RunUntil([] { return !DialogSystemController::isConversationShows; }, 120, FRAME);
+        return presses;
     }
 
     static bool Shown(const std::string& path) {

@@ -15,7 +15,19 @@ TEST_F(PlaythroughTest, ChapterOneEpisodeZeroPlaysFromTheFirstTapToTheEnd) {
     ASSERT_EQ(words.size(), 9u);  // 1 + 3 + 5 by difficulty
     Timer* timer = stage::World::FindObjectOfType<Timer>();
     ASSERT_TRUE(timer);
+    // The chapter opens with its conversation: the timer and the words panel wait for it.
+    ASSERT_TRUE(DialogSystemController::isConversationShows) << Lines(quiet);
+    EXPECT_FALSE(timer->GetTimerRunningState());
+    EXPECT_FALSE(game.IsWordPanelVisible());
+    stage::FrameLoop::Advance(1, FRAME);
+    EXPECT_FALSE(timer->GetTimerRunningState());
+    const float heldTime = timer->GetTimeRemaining();
+    // Five lines, each pressed once to complete it and once to go on.
+    EXPECT_EQ(TapThroughConversation(), 10);
+    // No time went by while the conversation showed; it runs again once the panel has gone.
+    EXPECT_NEAR(timer->GetTimeRemaining(), heldTime, FRAME);
     EXPECT_TRUE(timer->GetTimerRunningState());
+    EXPECT_TRUE(game.IsWordPanelVisible());
     // The camera settles over the fitted picture before the player looks.
     stage::FrameLoop::Advance(0.5, FRAME);
     stage::Backend::RequestScreenshot(Shot("episode_16x9_start"));
@@ -59,6 +71,11 @@ TEST_F(PlaythroughTest, ChapterOneEpisodeZeroPlaysFromTheFirstTapToTheEnd) {
     const auto& actions = LevelLoaderManager::Instance->GetLastActions();
     EXPECT_NE(std::find(actions.begin(), actions.end(), PlayersActions::EPISODE_COMPLETED), actions.end());
 
+    // The episode's end conversation comes before the victory.
+    ASSERT_TRUE(DialogSystemController::isConversationShows) << Lines(quiet);
+    EXPECT_FALSE(Shown(VICTORY));
+    EXPECT_EQ(TapThroughConversation(), 4);
+
     // The victory dialog is up over the episode and counts up to exactly the coins granted;
     // chapter 1 grants no star and shows none.
     ASSERT_TRUE(Shown(VICTORY)) << Lines(quiet);
@@ -84,6 +101,7 @@ TEST_F(PlaythroughTest, TimeUpShowsTheBannerThenTheFailureDialogAndBoughtTimeRes
     GameController& game = *GameController::Instance;
     Timer* timer = stage::World::FindObjectOfType<Timer>();
     ASSERT_TRUE(timer);
+    TapThroughConversation();
     CurrenciesController* wallet = CurrenciesController::Instance.Get();
     ASSERT_TRUE(wallet);
     const int coins = wallet->GetCoinsCount();
@@ -147,6 +165,7 @@ TEST_F(PlaythroughTest, TimeUpShowsTheBannerThenTheFailureDialogAndBoughtTimeRes
 TEST_F(PlaythroughTest, AtFifteenSecondsTheTimerWarnsAndThePenaltyLabelRisesFromTheTap) {
     stage::LogCapture quiet;
     ASSERT_TRUE(OpenChapterOne(1280, 720)) << Lines(quiet);
+    TapThroughConversation();
     Timer* timer = stage::World::FindObjectOfType<Timer>();
     ASSERT_TRUE(timer);
     stage::FrameLoop::Advance(0.5, FRAME);
@@ -204,6 +223,7 @@ TEST_F(PlaythroughTest, ThePauseButtonHoldsTheTimerUntilThePlayerContinues) {
     ASSERT_TRUE(OpenChapterOne(1280, 720)) << Lines(quiet);
     Timer* timer = stage::World::FindObjectOfType<Timer>();
     ASSERT_TRUE(timer);
+    TapThroughConversation();
     stage::FrameLoop::Advance(1, FRAME);
     ASSERT_TRUE(timer->GetTimerRunningState());
     TapElement("EpisodeCanvas/PauseButton");
