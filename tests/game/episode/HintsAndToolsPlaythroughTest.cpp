@@ -7,6 +7,7 @@
 #include "game/episode/DraggableItem.h"
 #include "game/episode/HintsManager.h"
 #include "game/episode/ToolComponent.h"
+#include "engine/render/SpriteLibrary.h"
 
 namespace hog {
 namespace {
@@ -222,6 +223,135 @@ TEST_F(HintsAndToolsPlaythroughTest, TheTimeRunningOutMidDragLeavesTheKeyInThePa
     DragToolTo(ScreenOf({drop.x, drop.y - 1, 0}));
     EXPECT_TRUE(Shown("Chapter_1/DeskDrawer/DrawerOpen"));
     EXPECT_FALSE(key->IsActiveSelf());
+}
+
+
+// Chapter 2's screwdriver opens the vent over the room key, the clue the episode ends on: both
+// hints from their buttons, the drag, the clue dialog, then the victory.
+TEST_F(HintsAndToolsPlaythroughTest, BothHintsAndTheScrewdriverLeadChapterTwoEpisodeTwoThroughItsClueToTheVictory) {
+    stage::LogCapture quiet;
+    ASSERT_TRUE(OpenEpisode(1280, 720, 2, 2)) << Lines(quiet);
+    TapThroughConversation();
+    GameController& game = *GameController::Instance;
+    CurrenciesController* wallet = CurrenciesController::Instance.Get();
+    Timer* timer = stage::World::FindObjectOfType<Timer>();
+    ASSERT_TRUE(wallet && timer);
+    stage::FrameLoop::Advance(0.5, FRAME);
+    ASSERT_TRUE(Shown("EpisodeCanvas/HourglassHintButton")) << "chapter 2 has the hourglass";
+
+    const int hourglasses = wallet->GetTimeHintCount();
+    const float before = timer->GetTimeRemaining();
+    TapElement("EpisodeCanvas/HourglassHintButton");
+    EXPECT_EQ(wallet->GetTimeHintCount(), hourglasses - 1);
+    EXPECT_NEAR(timer->GetTimeRemaining(), before + 20, 0.2f);
+    stage::FrameLoop::Advance(1.2, FRAME);
+
+    const int magnifiers = wallet->GetLupeHintCount();
+    TapElement("EpisodeCanvas/LupeHintButton");
+    EXPECT_EQ(wallet->GetLupeHintCount(), magnifiers - 1);
+    stage::FrameLoop::Advance(1.5, FRAME);
+    EXPECT_TRUE(Shown("LupeHintSparkle"));
+
+    FindUntilStuck(game, 20);
+    ASSERT_TRUE(Shown("EpisodeCanvas/ToolPanel/ToolItem")) << "the screwdriver waits in the panel";
+    auto* item = stage::World::FindObjectOfType<DraggableItem>();
+    ASSERT_TRUE(item);
+    const stage::Vec3 drop = item->GetTargetCollider()->GetBounds().Center();
+    DragToolTo(ScreenOf({drop.x, drop.y - 1, 0}));
+    EXPECT_TRUE(Shown("Chapter_2/WallVent/VentOpen"));
+    EXPECT_FALSE(Shown("Chapter_2/WallVent/Grille"));
+    stage::FrameLoop::Advance(2.0, FRAME);
+    stage::Backend::RequestScreenshot(Shot("chapter2_vent_open"));
+    stage::FrameLoop::Step(FRAME);
+
+    // The room key is the clue: its dialog comes before the episode ends.
+    FindUntilStuck(game, 3);
+    EXPECT_TRUE(game.GetGameStatus());
+    EXPECT_TRUE(game.GetThereIsAClueObject());
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return Shown("DialogsCanvas/ClueFoundedDialog"); }, int(3 / FRAME), FRAME))
+        << Lines(quiet);
+    EXPECT_FALSE(Shown(VICTORY));
+    stage::FrameLoop::Advance(1.0, FRAME);
+    stage::Backend::RequestScreenshot(Shot("chapter2_clue_dialog"));
+    stage::FrameLoop::Step(FRAME);
+    EXPECT_NE(TextAt("DialogsCanvas/ClueFoundedDialog/Body/Description").find("vent"), std::string::npos);
+    TapElement("DialogsCanvas/ClueFoundedDialog/Body/CloseButton");
+    stage::FrameLoop::Advance(0.5, FRAME);
+    // The episode's end conversation asks what to do with the courier: the first answer.
+    TapThroughConversation();
+    if (const GraphicConversation* panel = DialogSystemController::Instance ? DialogSystemController::Instance->GetGraphicConversation() : nullptr) {
+        stage::Object* choice = panel->GetChoiceDialog();
+        if (choice && choice->IsActiveInHierarchy()) {
+            if (stage::Object* first = choice->FindChild("FirstChoice")) TapWorld(first->GetTransform().GetPosition());
+        }
+    }
+    EXPECT_TRUE(stage::FrameLoop::RunUntil([] { return Shown(VICTORY); }, int(4 / FRAME), FRAME)) << Lines(quiet);
+}
+
+// Chapter 3's flashlight lights the space under the desk, where the train ticket lies.
+TEST_F(HintsAndToolsPlaythroughTest, TheFlashlightOfChapterThreeLightsTheTicketUnderTheDesk) {
+    stage::LogCapture quiet;
+    ASSERT_TRUE(OpenEpisode(1280, 720, 3, 2)) << Lines(quiet);
+    TapThroughConversation();
+    GameController& game = *GameController::Instance;
+    stage::FrameLoop::Advance(0.5, FRAME);
+    FindUntilStuck(game, 20);
+    ASSERT_TRUE(Shown("EpisodeCanvas/ToolPanel/ToolItem")) << "the flashlight waits in the panel";
+    auto* item = stage::World::FindObjectOfType<DraggableItem>();
+    ASSERT_TRUE(item);
+    const stage::Vec3 drop = item->GetTargetCollider()->GetBounds().Center();
+    DragToolTo(ScreenOf({drop.x, drop.y - 1, 0}), "chapter3_flashlight_drag");
+    EXPECT_TRUE(Shown("Chapter_3/DeskKneehole/KneeholeLight"));
+    stage::FrameLoop::Advance(2.0, FRAME);
+    stage::Backend::RequestScreenshot(Shot("chapter3_ticket_lit"));
+    stage::FrameLoop::Step(FRAME);
+    FindUntilStuck(game, 3);
+    EXPECT_TRUE(game.GetGameStatus());
+    TapThroughConversation();
+    EXPECT_TRUE(stage::FrameLoop::RunUntil([] { return Shown(VICTORY); }, int(5 / FRAME), FRAME)) << Lines(quiet);
+}
+
+// Must-show and must-gone placements of chapters 2 and 3.
+TEST_F(HintsAndToolsPlaythroughTest, MustShowPlacementsAreAskedForAndMustGoneOnesStayOut) {
+    struct Case {
+        int chapter, episode;
+        const char* shown;
+        std::vector<std::string> gone;
+    };
+    const Case cases[] = {{2, 3, "bellhop_bell_2", {"lipstick_2", "cocktail_glass_3"}},
+                          {3, 1, "world_map_2", {"trophy_2", "crystal_ball_2"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("chapter " + std::to_string(c.chapter) + " episode " + std::to_string(c.episode));
+        stage::LogCapture quiet;
+        stage::FrameLoop::ResetForTests();
+        Store().DeleteAll();
+        // Pictures belong to the output they were made for: a new output loads them again.
+        stage::Resources::Reset();
+        stage::SpriteLibrary::Reset();
+        stage::Resources::SetRoots({stage::testing::SourceDir() + "/assets/resources",
+                                    std::string(HOG_BINARY_DIR) + "/generated/resources"});
+        ASSERT_TRUE(OpenEpisode(1280, 720, c.chapter, c.episode)) << Lines(quiet);
+        bool asked = false;
+        for (const auto& ref : GameController::Instance->GetGeneratedObjects()) {
+            if (ref && ref->GetName() == c.shown) asked = true;
+            for (const std::string& g : c.gone) EXPECT_NE(ref ? ref->GetName() : "", g);
+        }
+        EXPECT_TRUE(asked) << c.shown;
+        const std::string chapter = "Chapter_" + std::to_string(c.chapter) + "/FindableObjects";
+        stage::Object* placements = stage::World::FindByPath(chapter, true);
+        ASSERT_TRUE(placements);
+        for (size_t g = 0; g < placements->GetChildCount(); ++g) {
+            for (size_t i = 0; i < placements->GetChild(g)->GetChildCount(); ++i) {
+                const stage::Object* o = placements->GetChild(g)->GetChild(i);
+                for (const std::string& gone : c.gone) {
+                    if (o->GetName() == gone) {
+                        EXPECT_FALSE(o->IsActiveInHierarchy()) << gone;
+                    }
+                }
+            }
+        }
+        stage::Backend::Stop();
+    }
 }
 
 }  // namespace
