@@ -58,6 +58,9 @@
 #include "game/flow/PackageInfo.h"
 #include "game/flow/ProgressManager.h"
 #include "game/flow/TermsOfUse.h"
+#include "game/story/Conversation.h"
+#include "game/story/DialogSystemController.h"
+#include "game/story/GraphicConversation.h"
 
 
 // The counting operators pair malloc with free on purpose.
@@ -65,6 +68,7 @@
 
 // Every heap allocation of the program, C++ and SDL's own, so a frame's count can be read.
 std::atomic<long> sAllocations{0};
+std::atomic<long> sSdlAllocations{0};  // the part made inside SDL
 
 void* operator new(std::size_t size) {
     ++sAllocations;
@@ -85,14 +89,17 @@ namespace {
 
 void* CountedMalloc(size_t size) {
     ++sAllocations;
+    ++sSdlAllocations;
     return std::malloc(size);
 }
 void* CountedCalloc(size_t count, size_t size) {
     ++sAllocations;
+    ++sSdlAllocations;
     return std::calloc(count, size);
 }
 void* CountedRealloc(void* p, size_t size) {
     ++sAllocations;
+    ++sSdlAllocations;
     return std::realloc(p, size);
 }
 
@@ -134,8 +141,23 @@ bool BootEpisode() {
             return stage::SceneManager::CurrentSceneName() == "GamePlay" && hog::GameController::sInstantiated &&
                    !(hog::LoadingAnimation::Instance && hog::LoadingAnimation::Instance->IsShown());
         }, 900, FRAME);
+    // The chapter opens with its conversation: pressed through as a player would.
+    hog::DialogSystemController* system = hog::DialogSystemController::Instance.Get();
+    for (int presses = 0; ready && presses < 60 && system && hog::DialogSystemController::isConversationShows &&
+                          system->GetCurrConversation() &&
+                          size_t(system->GetCurrIndex()) < system->GetCurrConversation()->GetTexts().size();
+         ++presses) {
+        const hog::GraphicConversation* panel = system->GetGraphicConversation();
+        if (!panel) break;
+        const stage::Vec3 at = stage::Camera::Main()->WorldToScreen(panel->GetTransform().GetPosition());
+        stage::InputQueue::PushMouseDown(at.XY());
+        stage::FrameLoop::Step(FRAME);
+        stage::InputQueue::PushMouseUp(at.XY());
+        stage::FrameLoop::Step(FRAME);
+    }
+    stage::FrameLoop::RunUntil([] { return !hog::DialogSystemController::isConversationShows; }, 120, FRAME);
     stage::FrameLoop::Advance(1.0, FRAME);
-    return ready;
+    return ready && !hog::DialogSystemController::isConversationShows;
 }
 
 void Shutdown() {
@@ -143,6 +165,26 @@ void Shutdown() {
     hog::TermsOfUse::SetConsentPrompt(nullptr);
     stage::FrameLoop::ResetForTests();
     hog::GamePreferences::Close();
+}
+
+// Allocations of 300 frames, one count per frame: the median frame's (a steady one: the timer's
+// label changes once a second and lays out again), the mean, and SDL's own in the median frame.
+void CountAllocations(benchmark::State& state) {
+    std::vector<double> all, sdl;
+    for (int i = 0; i < 300; ++i) {
+        const long before = sAllocations, beforeSdl = sSdlAllocations;
+        stage::FrameLoop::Step(FRAME);
+        all.push_back(double(sAllocations - before));
+        sdl.push_back(double(sSdlAllocations - beforeSdl));
+    }
+    double sum = 0;
+    for (double a : all) sum += a;
+    std::vector<double> sorted = all;
+    std::sort(sorted.begin(), sorted.end());
+    std::sort(sdl.begin(), sdl.end());
+    state.counters["allocs_steady"] = sorted[sorted.size() / 2];
+    state.counters["allocs_steady_sdl"] = sdl[sdl.size() / 2];
+    state.counters["allocs_mean"] = sum / double(all.size());
 }
 
 void BM_EpisodeFrame(benchmark::State& state) {
@@ -153,9 +195,7 @@ void BM_EpisodeFrame(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 10; ++i) stage::FrameLoop::Step(FRAME);
-    const long before = sAllocations;
-    for (int i = 0; i < 100; ++i) stage::FrameLoop::Step(FRAME);
-    state.counters["allocs_per_frame"] = double(sAllocations - before) / 100;
+    CountAllocations(state);
     for (auto _ : state) stage::FrameLoop::Step(FRAME);
     state.counters["drawables"] = stage::Graphics::LastFrameStats().drawables;
     state.counters["copies"] = stage::Graphics::LastFrameStats().copies;
@@ -217,9 +257,7 @@ void BM_PausedFrame(benchmark::State& state) {
         Shutdown();
         return;
     }
-    const long before = sAllocations;
-    for (int i = 0; i < 100; ++i) stage::FrameLoop::Step(FRAME);
-    state.counters["allocs_per_frame"] = double(sAllocations - before) / 100;
+    CountAllocations(state);
     for (auto _ : state) stage::FrameLoop::Step(FRAME);
     state.counters["drawables"] = stage::Graphics::LastFrameStats().drawables;
     state.counters["copies"] = stage::Graphics::LastFrameStats().copies;
@@ -611,6 +649,18 @@ int main(int argc, char** argv) {
     SDL_SetMemoryFunctions(CountedMalloc, CountedCalloc, CountedRealloc, std::free);
     if (argc > 1 && std::string(argv[1]) == "--cold-run") return ColdRun(start);
     if (argc > 2 && std::string(argv[1]) == "--shots") return Shots(argv[2]);
+    if (argc > 2 && std::string(argv[1]) == "--steady") {
+        // Only steady frames after the boot, for a heap profiler to look at.
+        stage::LogCapture quiet;
+        if (!BootEpisode()) return 1;
+        if (argc > 3 && !OpenPause()) return 1;
+        const long before = sAllocations;
+        const int frames = std::atoi(argv[2]);
+        for (int i = 0; i < frames; ++i) stage::FrameLoop::Step(FRAME);
+        std::printf("%.2f allocations a frame\n", double(sAllocations - before) / std::max(1, frames));
+        Shutdown();
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

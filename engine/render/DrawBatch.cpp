@@ -328,13 +328,30 @@ void DrawBatch::Send(const Command& c, bool& clipped) {
                     src = &whole;
                 }
             }
+            // Every upright copy is clipped to the screen here: SDL scales a copy crossing the
+            // screen's edge whole into a temporary picture first.
+            SDL_FRect dst = *Sdl(c.dst);
+            SDL_Rect clippedSrc{};
+            if (upright && (dst.x < 0 || dst.y < 0 || dst.x + dst.w > _width || dst.y + dst.h > _height)) {
+                const float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
+                const float x1 = std::min(dst.x + dst.w, _width), y1 = std::min(dst.y + dst.h, _height);
+                if (x1 <= x0 || y1 <= y0) break;
+                // Whole source pixels in proportion (exactly the same pixels for a copy at its size).
+                const float sx = float(src->w) / dst.w, sy = float(src->h) / dst.h;
+                const int left = int(std::lround((x0 - dst.x) * sx)), top = int(std::lround((y0 - dst.y) * sy));
+                const int right = int(std::lround((x1 - dst.x) * sx)), bottom = int(std::lround((y1 - dst.y) * sy));
+                if (right <= left || bottom <= top) break;
+                clippedSrc = {src->x + left, src->y + top, right - left, bottom - top};
+                dst = {x0, y0, x1 - x0, y1 - y0};
+                src = &clippedSrc;
+            }
             const bool opaque = c.texture && c.texture->IsOpaque();
             if (opaque && c.a != 255) SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
             SDL_SetTextureColorMod(sdl, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(sdl, c.a);
             if (upright) {
                 // Upright: the plain copy is the cheaper call.
-                SDL_RenderCopyF(_renderer, sdl, src, Sdl(c.dst));
+                SDL_RenderCopyF(_renderer, sdl, src, &dst);
             } else {
                 SDL_RenderCopyExF(_renderer, sdl, src, Sdl(c.dst), c.angle, nullptr, SDL_RendererFlip(c.flip));
             }

@@ -95,11 +95,25 @@ std::shared_ptr<SpriteAtlas> Page(const std::string& pagePath) {
         const std::string texturePath =
             folder + (textureName.ends_with(".png") ? textureName.substr(0, textureName.size() - 4) : textureName);
         std::string error;
-        auto png = textureName.empty() ? std::nullopt : ReadQuietly(texturePath, ".png");
         // Opaque pages are decoded straight into the screen's format.
         const auto opaqueField = field("opaque");
         const bool opaque = opaqueField != json.end() && opaqueField->is_boolean() && opaqueField->get<bool>();
-        std::shared_ptr<Texture> texture = png ? Texture::FromPng(png->bytes, texturePath, opaque, &error) : nullptr;
+        // The fast copy of the page when the table names one beside it; the PNG otherwise.
+        std::shared_ptr<Texture> texture;
+        const auto pixelsField = field("pixels");
+        if (pixelsField != json.end() && pixelsField->is_string()) {
+            const std::string pixels = pixelsField->get<std::string>();
+            if (pixels.ends_with(".zpx") && pixels.find('/') == std::string::npos && pixels.find('\\') == std::string::npos) {
+                auto fast = ReadQuietly(folder + pixels.substr(0, pixels.size() - 4), ".zpx");
+                if (fast) texture = Texture::FromFastPage(fast->bytes, texturePath, opaque, &error);
+                if (!texture) {
+                    Log::Write("SPRITES", "atlas page '" + pagePath + "': fast copy " + pixels + " unusable (" +
+                                              (fast ? error : std::string("missing")) + "), reading the PNG");
+                }
+            }
+        }
+        auto png = texture || textureName.empty() ? std::nullopt : ReadQuietly(texturePath, ".png");
+        if (png) texture = Texture::FromPng(png->bytes, texturePath, opaque, &error);
         png.reset();
         if (texture) {
             atlas = SpriteAtlas::Parse(text, std::move(texture), pagePath);

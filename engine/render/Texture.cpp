@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <zstd.h>
+
+#include <cstring>
 
 #include <algorithm>
 
@@ -35,6 +38,67 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, bool opaque) {
     return texture;
 }
 
+// Where a decoder writes a picture. On the software renderer the renderer draws from plain memory,
+// so the picture is decoded straight into a texture of the renderer (one copy of the pixels, no
+// upload); elsewhere into a surface that waits for its first draw.
+class Texture::Destination {
+public:
+    bool Open(Uint32 format, int width, int height) {
+        _format = format;
+        _width = width;
+        _height = height;
+        SDL_Renderer* renderer = Graphics::GetRenderer();
+        SDL_RendererInfo info;
+        if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+            _texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+            if (_texture && SDL_LockTexture(_texture, nullptr, &_pixels, &_pitch) == 0) return true;
+            if (_texture) SDL_DestroyTexture(_texture);
+            _texture = nullptr;
+        }
+        _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
+        if (!_surface) return false;
+        _pixels = _surface->pixels;
+        _pitch = _surface->pitch;
+        return true;
+    }
+    uint8_t* Pixels() const { return static_cast<uint8_t*>(_pixels); }
+    size_t Pitch() const { return size_t(_pitch); }
+    std::shared_ptr<Texture> Finish(std::string name, bool opaque) {
+        std::shared_ptr<Texture> texture;
+        if (_texture) {
+            SDL_UnlockTexture(_texture);
+            texture.reset(new Texture(_texture, _width, _height, std::move(name), opaque));
+        } else {
+            texture.reset(new Texture(_surface, std::move(name)));
+            texture->_opaque = opaque;
+        }
+        _texture = nullptr;
+        _surface = nullptr;
+        return texture;
+    }
+    ~Destination() {
+        if (_texture) {
+            SDL_UnlockTexture(_texture);
+            SDL_DestroyTexture(_texture);
+        }
+        if (_surface) SDL_FreeSurface(_surface);
+    }
+
+private:
+    Uint32 _format = 0;
+    int _width = 0, _height = 0;
+    SDL_Texture* _texture = nullptr;
+    SDL_Surface* _surface = nullptr;
+    void* _pixels = nullptr;
+    int _pitch = 0;
+};
+
+Texture::Texture(SDL_Texture* texture, int width, int height, std::string name, bool opaque)
+    : _name(std::move(name)), _width(width), _height(height), _texture(texture), _generation(Graphics::Generation()),
+      _opaque(opaque) {
+    SDL_SetTextureBlendMode(_texture, _opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 std::shared_ptr<Texture> Texture::FromPng(const std::vector<uint8_t>& bytes, std::string name, bool opaque,
                                           std::string* error) {
     const Uint32 format = opaque ? Graphics::OpaqueFormat() : Uint32(SDL_PIXELFORMAT_ARGB8888);
@@ -50,22 +114,45 @@ std::shared_ptr<Texture> Texture::FromPng(const std::vector<uint8_t>& bytes, std
     }
     struct Target {
         Uint32 format;
-        SDL_Surface* surface = nullptr;
-    } target{format};
+        Destination destination;
+    } target{format, {}};
     const Image::RowTarget rows = [](void* context, int width, int height, size_t& pitch) -> uint8_t* {
         Target& t = *static_cast<Target*>(context);
-        t.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, t.format);
-        if (!t.surface) return nullptr;
-        pitch = size_t(t.surface->pitch);
-        return static_cast<uint8_t*>(t.surface->pixels);
+        if (!t.destination.Open(t.format, width, height)) return nullptr;
+        pitch = t.destination.Pitch();
+        return t.destination.Pixels();
     };
-    if (!Image::DecodePngInto(bytes, true, rows, &target, error)) {
-        if (target.surface) SDL_FreeSurface(target.surface);
-        return nullptr;
+    if (!Image::DecodePngInto(bytes, true, rows, &target, error)) return nullptr;
+    return target.destination.Finish(std::move(name), opaque);
+}
+
+std::shared_ptr<Texture> Texture::FromFastPage(const std::vector<uint8_t>& bytes, std::string name, bool opaque,
+                                              std::string* error) {
+    auto fail = [&](const char* why) {
+        if (error) *error = why;
+        return std::shared_ptr<Texture>();
+    };
+    static constexpr char MAGIC[8] = {'H', 'O', 'G', 'Z', 'P', 'X', '1', '\0'};
+    if (bytes.size() < 16 || std::memcmp(bytes.data(), MAGIC, 8) != 0) return fail("not a fast page");
+    auto word = [&](size_t at) {
+        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24;
+    };
+    const uint32_t width = word(8), height = word(12);
+    if (width == 0 || height == 0 || width > 16384 || height > 16384) return fail("bad page size");
+    const size_t size = size_t(width) * size_t(height) * 4;
+    const unsigned long long declared = ZSTD_getFrameContentSize(bytes.data() + 16, bytes.size() - 16);
+    if (declared != size && declared != ZSTD_CONTENTSIZE_UNKNOWN) return fail("the pixels do not match the page size");
+    // Blue, green, red, alpha in memory is ARGB8888 (and RGB888 with its padding) on this byte order.
+    const Uint32 format = opaque ? Graphics::OpaqueFormat() : Uint32(SDL_PIXELFORMAT_ARGB8888);
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN || (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888)) {
+        return fail("the screen's pixel format needs the PNG");
     }
-    auto texture = std::shared_ptr<Texture>(new Texture(target.surface, std::move(name)));
-    texture->_opaque = opaque;
-    return texture;
+    Destination destination;
+    if (!destination.Open(format, int(width), int(height))) return fail("no memory for the page");
+    if (destination.Pitch() != size_t(width) * 4) return fail("unexpected row length");
+    const size_t written = ZSTD_decompress(destination.Pixels(), size, bytes.data() + 16, bytes.size() - 16);
+    if (ZSTD_isError(written) || written != size) return fail("damaged pixels");
+    return destination.Finish(std::move(name), opaque);
 }
 
 std::shared_ptr<Texture> Texture::FromImage(const Image& image, std::string name) {

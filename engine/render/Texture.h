@@ -25,6 +25,11 @@ public:
     // in the screen's). Null, with `error` set, for a picture that cannot be read.
     static std::shared_ptr<Texture> FromPng(const std::vector<uint8_t>& bytes, std::string name, bool opaque,
                                             std::string* error = nullptr);
+    // From a fast page the atlas step writes beside each PNG (a header, then the pixels blue,
+    // green, red, alpha as one zstd frame), decoded straight into the picture. Null, with `error`
+    // set, for a damaged or unexpected file.
+    static std::shared_ptr<Texture> FromFastPage(const std::vector<uint8_t>& bytes, std::string name, bool opaque,
+                                                 std::string* error = nullptr);
     // From RGBA pixels rows from the top. Null for an empty image.
     static std::shared_ptr<Texture> FromImage(const Image& image, std::string name);
 
@@ -55,6 +60,9 @@ public:
 
 private:
     Texture(SDL_Surface* surface, std::string name);
+    // Already on the current renderer.
+    Texture(SDL_Texture* texture, int width, int height, std::string name, bool opaque);
+    class Destination;
     // The format this picture is drawn from.
     uint32_t UploadFormat() const;
 

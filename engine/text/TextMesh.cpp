@@ -123,9 +123,9 @@ void AddQuad(std::vector<DrawBatch::Vertex>& v, std::vector<int>& idx, SDL_FRect
 
 void ReleaseGlyphCache(SDL_Renderer* renderer) { Caches().erase(renderer); }
 
-void TextMesh::SetText(std::string text) {
+void TextMesh::SetText(const std::string& text) {
     if (text == _text) return;
-    _text = std::move(text);
+    _text = text;
     _dirty = true;
 }
 

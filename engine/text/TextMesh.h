@@ -27,7 +27,7 @@ public:
 // text, font, settings and box stay the same costs only its draw calls.
 class TextMesh {
 public:
-    void SetText(std::string text);
+    void SetText(const std::string& text);
     const std::string& GetText() const { return _text; }
     void SetFont(std::shared_ptr<Font> font);
     const std::shared_ptr<Font>& GetFont() const { return _font; }

@@ -202,7 +202,9 @@ void Canvas::ForceUpdate() {
 }
 
 void Canvas::UpdateAll() {
-    for (Canvas* canvas : World::FindObjectsOfType<Canvas>()) {
+    static auto* canvases = new std::vector<Canvas*>;
+    World::FindObjectsOfType(*canvases);
+    for (Canvas* canvas : *canvases) {
         if (!canvas->IsNested() && canvas->IsShown()) canvas->ForceUpdate();
     }
 }
@@ -240,24 +242,21 @@ void Canvas::DrawObject(Object* object, UiDrawContext& context, bool isRoot) {
     if (!object->IsActiveInHierarchy()) return;
     if (!isRoot) {
         // A canvas below is drawn by this one, unless it is hidden or draws itself.
-        for (const Canvas* c : object->GetComponents<Canvas>()) {
-            if (!c->IsEnabled() || c->_overrideSorting) return;
-        }
+        bool separate = false;
+        object->ForEachComponent<Canvas>([&](const Canvas* c) { separate = separate || !c->IsEnabled() || c->_overrideSorting; });
+        if (separate) return;
     }
     UiDrawContext local = context;
-    for (const CanvasGroup* g : object->GetComponents<CanvasGroup>()) {
+    object->ForEachComponent<CanvasGroup>([&](const CanvasGroup* g) {
         if (g->IsEnabled()) local.alpha = g->GetIgnoreParentGroups() ? g->GetAlpha() : local.alpha * g->GetAlpha();
-    }
+    });
     const RectMask* mask = nullptr;
-    for (const RectMask* m : object->GetComponents<RectMask>()) {
-        if (m->IsEnabled()) {
-            mask = m;
-            break;
-        }
-    }
-    for (UiGraphic* graphic : object->GetComponents<UiGraphic>()) {
+    object->ForEachComponent<RectMask>([&](const RectMask* m) {
+        if (!mask && m->IsEnabled()) mask = m;
+    });
+    object->ForEachComponent<UiGraphic>([&](UiGraphic* graphic) {
         if (graphic->IsEnabled() && (!mask || mask->ShowsOwnGraphics())) graphic->DrawUi(local);
-    }
+    });
     if (object->GetChildCount() == 0) return;
     if (mask) {
         const Rect r = mask->ScreenRect(context);

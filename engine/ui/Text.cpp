@@ -129,8 +129,11 @@ void Text::DrawUi(UiDrawContext& context) {
     const Vec2 topRight = context.ToScreen(t.TransformPoint({r.x + r.width, r.y + r.height, 0}));
     const float scale = Vec2::Distance(topLeft, topRight) / r.width;
     if (!(scale > 0)) return;
-    const std::vector<std::shared_ptr<Sprite>> sprites = GetSpriteSheet();
-    const SpriteListSheet sheet(sprites);
+    if (_sprites.empty()) {
+        _sheet.clear();
+        for (const AssetRef<Sprite>& ref : _spriteAssets) _sheet.push_back(ref.Get());
+    }
+    const SpriteListSheet sheet(_sprites.empty() ? _sheet : _sprites);
     _mesh.Draw(context.batch, {topLeft.x, float(Screen::Height()) - topLeft.y}, scale, context.alpha, &sheet);
 }
 

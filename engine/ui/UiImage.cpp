@@ -107,14 +107,19 @@ Rect UiImage::DrawRect() const {
 
 std::vector<UiImage::Quad> UiImage::BuildGeometry() const {
     std::vector<Quad> out;
+    BuildGeometry(out);
+    return out;
+}
+
+void UiImage::BuildGeometry(std::vector<Quad>& out) const {
+    out.clear();
     const Rect r = DrawRect();
-    if (r.width <= 0 || r.height <= 0) return out;
+    if (r.width <= 0 || r.height <= 0) return;
     switch (_type) {
     case Type::SIMPLE: AddSimple(out, r); break;
     case Type::SLICED: AddSliced(out, r); break;
     case Type::FILLED: AddFilled(out, r); break;
     }
-    return out;
 }
 
 void UiImage::AddSimple(std::vector<Quad>& out, const Rect& r) const {
@@ -231,13 +236,13 @@ void UiImage::DrawUi(UiDrawContext& context) {
     const Color color = DrawColor(context);
     if (color.a <= 0) return;
     const std::shared_ptr<Sprite> sprite = GetSprite();
+    BuildGeometry(_geometry);
     if (sprite && sprite->GetTexturePtr()) {
-        const std::vector<Quad> quads = BuildGeometry();
-        for (const Quad& q : quads) context.AddLocalQuad(*rt, sprite->GetTexturePtr(), q.position, q.uv, color);
-        if (_material) _material->DrawOver(context, *rt, sprite->GetTexturePtr(), quads, color);
+        for (const Quad& q : _geometry) context.AddLocalQuad(*rt, sprite->GetTexturePtr(), q.position, q.uv, color);
+        if (_material) _material->DrawOver(context, *rt, sprite->GetTexturePtr(), _geometry, color);
         return;
     }
-    for (const Quad& q : BuildGeometry()) {
+    for (const Quad& q : _geometry) {
         if (!FillUpright(context, *rt, q, color)) context.AddLocalQuad(*rt, WhiteTexture(), q.position, q.uv, color);
     }
 }

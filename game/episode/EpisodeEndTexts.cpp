@@ -28,6 +28,7 @@ void EpisodeEndTexts::Describe(stage::Schema<EpisodeEndTexts>& s) {
     s.Field("hintsHourglass", &EpisodeEndTexts::hintsHourglass);
     s.Field("hintsMagnifierOffer", &EpisodeEndTexts::hintsMagnifierOffer);
     s.Field("hintsHourglassOffer", &EpisodeEndTexts::hintsHourglassOffer);
+    s.Field("unavailableEpisode", &EpisodeEndTexts::unavailableEpisode);
 }
 
 }  // namespace hog

@@ -43,6 +43,8 @@ public:
     std::string hintsHourglass;
     std::string hintsMagnifierOffer;
     std::string hintsHourglassOffer;
+    // Shown over the packages screen when an episode's content is too broken to play.
+    std::string unavailableEpisode;
 };
 
 }  // namespace hog

@@ -1,6 +1,7 @@
 #include "game/episode/GameController.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/Resources.h"
@@ -41,6 +42,7 @@
 #include "game/episode/Regions.h"
 #include "game/episode/Timer.h"
 #include "game/episode/ToolComponent.h"
+#include "game/episode/UnavailableEpisodeNotice.h"
 #include "game/episode/ToolPanelDragElement.h"
 #include "game/episode/WordsPanelController.h"
 #include "game/economy/CurrenciesController.h"
@@ -50,6 +52,7 @@
 #include "game/flow/PackageInfo.h"
 #include "game/flow/PackagesController.h"
 #include "game/flow/ProgressManager.h"
+#include "game/localization/LanguagesController.h"
 #include "game/menus/DialogsController.h"
 #include "game/sound/SFXPlayingGameplaySounds.h"
 #include "game/story/DialogSystemController.h"
@@ -949,6 +952,45 @@ void GameController::AddTime(int seconds) {
     if (SFXPlayingGameplaySounds* sounds = Sounds()) sounds->PlayTimeHintSound();
 }
 
+void GameController::LanguageChanged() {
+    // Each placed object knows its word in every language: old word to new word.
+    std::map<std::string, std::string> renamed;
+    for (const auto& ref : generatedFindableObjectsSet) {
+        FindableObject* f = ref ? Findable(ref.Get()) : nullptr;
+        if (!f) continue;
+        const std::string before = f->GetWord();
+        f->SetLanguage();
+        if (!before.empty()) renamed[before] = f->GetWord();
+    }
+    const auto translate = [&](const std::string& text) {
+        const bool locked = EndsWith(text, lockIconText);
+        const std::string word = locked ? text.substr(0, text.size() - std::char_traits<char>::length(lockIconText)) : text;
+        auto it = renamed.find(word);
+        if (it == renamed.end()) return text;
+        return locked ? it->second + lockIconText : it->second;
+    };
+    for (const auto& ref : words) {
+        if (stage::Text* slot = ref.Get(); slot && !slot->GetText().empty()) slot->SetText(translate(slot->GetText()));
+    }
+    wordAftertool = translate(wordAftertool);
+    toolWord = translate(toolWord);
+    foundedWord = translate(foundedWord);
+    _lupeHintWord = translate(_lupeHintWord);
+    if (_gameModel) {
+        std::vector<std::string> episodeWords;
+        for (const std::string& word : _gameModel->GetEpisodeWords()) episodeWords.push_back(translate(word));
+        _gameModel = std::make_shared<GameModel>(_gameModel->GetChapterNumber(), _gameModel->GetEpisodeNumber(),
+                                                 std::move(episodeWords), _gameModel->GetEpisodeInfo(),
+                                                 translate(_gameModel->GetWordAfterTool()));
+    }
+    if (WordsPanelController* panel = _wordsPanelController.Get()) {
+        const std::shared_ptr<stage::Font> font = LanguagesController::WordsFont();
+        for (const auto& ref : panel->GetPanelWords()) {
+            if (stage::Text* slot = ref.Get(); slot && LanguagesController::Instance) slot->SetFont(font);
+        }
+    }
+}
+
 void GameController::LogPlacementEvent(const std::string& name, const std::string& placement) const {
     EventsLogger::LogPackageEvent(name, "placement_id", stage::NumberFormat::ToDecimal(chapterNumber) + "_" + placement);
 }
@@ -1021,6 +1063,7 @@ stage::Routine GameController::EpisodeStart() {
     SetToolPanelAnimatorEnabled(false);
 
     co_await InitCurrentChapter();
+    if (_unplayable) co_return;
 
     // Without a gameplay tutorial: the timer runs from the start.
     Timer* t = stage::World::FindObjectOfType<Timer>();
@@ -1086,8 +1129,8 @@ stage::Routine GameController::InitCurrentChapter() {
     }
     if (!chapterObject && !path.empty()) chapterObject = stage::Resources::Instantiate(path);
     if (!chapterObject) {
-        // The loading screen stays up: there is nothing to play.
         stage::Log::Write("EPISODE", "no chapter content at \"" + path + "\"");
+        LeaveUnplayableEpisode();
         co_return;
     }
     _chapterObject = chapterObject;
@@ -1107,12 +1150,31 @@ stage::Routine GameController::InitCurrentChapter() {
     }
     FitViewForGeneration(*chapterObject);
     const std::vector<stage::Object*> objects = chapter->SetChapterAndEpisodeNumber(chapterNumber, episodeNumber);
+    if (objects.empty()) {
+        stage::Log::Write("EPISODE", "nothing could be drawn for chapter " + std::to_string(chapterNumber) +
+                                         " episode " + std::to_string(episodeNumber));
+        LeaveUnplayableEpisode();
+        co_return;
+    }
     generatedFindableObjectsSet.assign(objects.begin(), objects.end());
     _gameModel = chapter->GetGameModel();
     if (WordsPanelController* panel = _wordsPanelController.Get()) {
         panel->SetWords(_gameModel->GetEpisodeWords(), generatedFindableObjectsSet);
     }
     wordAftertool = _gameModel->GetWordAfterTool();
+}
+
+void GameController::LeaveUnplayableEpisode() {
+    _unplayable = true;
+    LevelLoaderManager* flow = LevelLoaderManager::Instance.Get();
+    if (!flow) {
+        stage::Log::Write("EPISODE", "no scene flow; the unplayable episode stays on screen");
+        return;
+    }
+    // An episode with nothing to find could never be won: the player goes back and is told.
+    stage::Log::Write("EPISODE", "the episode cannot be played; back to the packages screen");
+    UnavailableEpisodeNotice::Show();
+    flow->LoadPackagesScreen();
 }
 
 void GameController::FitViewForGeneration(stage::Object& chapterObject) {

@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "game/localization/ILanguageListener.h"
 #include "game/episode/IEpisodeEnd.h"
 #include "game/menus/IEpisodeWordsPanel.h"
 
@@ -32,7 +33,7 @@ class WordsPanelController;
 // matched against the words panel and collected, tool and clue words stay locked until few words
 // are left, and the end of the episode is reached. Most episode components reach it through
 // Instance.
-class GameController : public stage::Component, public IEpisodeWordsPanel, public IEpisodeEnd {
+class GameController : public stage::Component, public IEpisodeWordsPanel, public IEpisodeEnd, public ILanguageListener {
 public:
     static void Describe(stage::Schema<GameController>& s);
 
@@ -66,6 +67,9 @@ public:
     std::vector<stage::Object*> GetFindableObjects() const;
     const std::vector<stage::Ref<stage::Object>>& GetGeneratedObjects() const { return generatedFindableObjectsSet; }
     const std::shared_ptr<GameModel>& GetGameModel() const { return _gameModel; }
+    // The words on the panel, those still to come and the tool's word switch to the new
+    // language at once; the episode goes on where it was.
+    void LanguageChanged() override;
     int GetChapterNumber() const { return chapterNumber; }
     int GetEpisodeNumber() const { return episodeNumber; }
     int GetWordsIndex() const { return wordsIndex; }
@@ -130,6 +134,8 @@ private:
     static void FitViewForGeneration(stage::Object& chapterObject);
     stage::Routine EpisodeStart();
     stage::Routine InitCurrentChapter();
+    // The chapter or its draw gave nothing to find: back to the packages screen with a notice.
+    void LeaveUnplayableEpisode();
     stage::Routine CollectWordAnim(stage::Ref<stage::Object> foundedObject, int index);
     stage::Routine ShowWord(stage::Ref<stage::Text> text, stage::Ref<stage::UiGraphic> lock, std::string placement);
     stage::Routine ShowRandomWordPositionAfterFailed();
@@ -203,6 +209,7 @@ private:
     bool _starGranted = false;
     bool _visualPartDone = false;
     bool _victoryStarted = false;
+    bool _unplayable = false;  // nothing could be drawn; the player was sent back
     // A before-clue conversation shows; the clue dialog opens when it ends.
     bool _clueDialogPending = false;
 };

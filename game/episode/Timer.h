@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -67,6 +68,8 @@ private:
     static void RunningOutSound(bool play);
     stage::Routine WrongClickLabel(stage::Vec3 position);
     stage::Routine CountDownToZero();
+    // Where the victory dialog's coin icon shows, in the world the trail flies through.
+    std::optional<stage::Vec3> CoinIconInWorld() const;
     // Enables the timer's animator, playing `state` from its start when one is named.
     void SetAnimatorEnabled(bool enabled, const char* state = nullptr) const;
 

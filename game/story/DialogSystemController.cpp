@@ -12,8 +12,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/services/AssetAddressing.h"
 #include "engine/text/NumberFormat.h"
+#include "game/analytics/EventsLogger.h"
 #include "game/episode/CameraMovement.h"
-#include "game/episode/EpisodeEndActions.h"
 #include "game/flow/ContentPaths.h"
 #include "game/flow/Episode.h"
 #include "game/flow/EpisodeInfo.h"
@@ -357,7 +357,7 @@ const char* DialogSystemController::AttentionEventName(float seconds) {
 
 void DialogSystemController::SendAnalytics() {
     if (currIndex == 0 || !currConversation) return;
-    EpisodeEndActions::LogPackageEvent(AttentionEventName(timer), "story_fragment",
+    EventsLogger::LogPackageEvent(AttentionEventName(timer), "story_fragment",
                                        currConversation->GetConversationId() + "_" +
                                            stage::NumberFormat::ToDecimal(currIndex));
     timer = 0;

@@ -13,15 +13,17 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
-#include "engine/services/AnalyticsService.h"
 #include "engine/text/CaseMapping.h"
 #include "engine/text/Font.h"
 #include "engine/text/Utf8.h"
+#include "game/analytics/EventsLogger.h"
 #include "game/flow/ContentPaths.h"
 #include "game/flow/Episode.h"
 #include "game/flow/GamePreferences.h"
 #include "game/flow/ProgressManager.h"
 #include "game/menus/DialogsController.h"
+#include "game/sound/SFXMetaGameSounds.h"
+#include "game/sound/SFXPlayingGameplaySounds.h"
 #include "game/story/DialogSystemController.h"
 #include "game/story/NumberTextUiPanelAdjuster.h"
 #include "game/story/StoryTexts.h"
@@ -48,11 +50,7 @@ std::string SpriteName(const stage::Ref<stage::SpriteRenderer>& slot) {
     return sprite ? sprite->GetName() : std::string();
 }
 
-void LogChoice(const std::string& name) {
-    if (!stage::AnalyticsService::IsReady()) return;
-    const std::string sent = ProgressManager::instance ? ProgressManager::GetLanguage() + "_" + name : name;
-    stage::AnalyticsService::LogEvent(sent);
-}
+void LogChoice(const std::string& name) { EventsLogger::LogEvent(name); }
 
 }  // namespace
 
@@ -172,8 +170,14 @@ void GraphicConversation::UpdateInfo(const std::string& name, const std::string&
     if (clip) {
         const size_t characters = stage::Utf8::Length(line);
         if (characters > 0) delay = clip->Length() / float(characters);
-        // The reveal keeps the clip's pace even with the voice switched off.
-        if (GamePreferences::Get(PrefKeys::VOICEOVER_STATE) != 0) {
+        // The scene's sounds play the voice under the voice-over switch; a scene without them
+        // (the packages screen) plays it on the panel's own source under the same switch. The
+        // reveal keeps the clip's pace even with the voice switched off.
+        if (SFXPlayingGameplaySounds* episodeSounds = SFXPlayingGameplaySounds::Instance.Get()) {
+            episodeSounds->PlayAudioClip(clip);
+        } else if (SFXMetaGameSounds* metaSounds = SFXMetaGameSounds::Instance.Get()) {
+            metaSounds->PlayAudioClip(clip);
+        } else if (GamePreferences::Get(PrefKeys::VOICEOVER_STATE) != 0) {
             if (stage::AudioSource* source = voiceSource.Get()) {
                 source->SetClip(clip);
                 source->Play();
@@ -225,6 +229,8 @@ void GraphicConversation::UpdateInfo(const std::string& name, const std::string&
 }
 
 void GraphicConversation::StopVoice() {
+    if (SFXPlayingGameplaySounds* episodeSounds = SFXPlayingGameplaySounds::Instance.Get()) episodeSounds->StopAudioClip();
+    if (SFXMetaGameSounds* metaSounds = SFXMetaGameSounds::Instance.Get()) metaSounds->StopAudioClip();
     if (stage::AudioSource* source = voiceSource.Get()) source->Stop();
 }
 

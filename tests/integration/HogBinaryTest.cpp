@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <vector>
 
 #include <filesystem>
@@ -123,6 +128,9 @@ TEST_F(HogRun, AStopSignalQuitsCleanlyInEveryMode) {
         {SIGTERM, {"--automation", "-"}, ""},
         {SIGTERM, {"--frames", "100000000"}, ""},
         {SIGINT, {"--frames", "100000000"}, ""},
+        // A window (SDL's dummy video driver in tests), with and without automation.
+        {SIGTERM, {"--window", "320x180"}, ""},
+        {SIGINT, {"--window", "320x180", "--automation", "-"}, "{\"cmd\":\"wait\",\"seconds\":1600}\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.signal) + " " + c.options[0]);
@@ -138,8 +146,8 @@ TEST_F(HogRun, AStopSignalQuitsCleanlyInEveryMode) {
             const int err = open("log.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(out, 1);
             dup2(err, 2);
-            std::vector<std::string> args{HOG_BINARY_DIR "/hog", "--headless", "--assets", HOG_SOURCE_DIR "/assets",
-                                          "--data-dir", "data"};
+            std::vector<std::string> args{HOG_BINARY_DIR "/hog", "--assets", HOG_SOURCE_DIR "/assets", "--data-dir", "data"};
+            if (c.options[0] != "--window") args.push_back("--headless");
             args.insert(args.end(), c.options.begin(), c.options.end());
             std::vector<char*> argv;
             for (std::string& a : args) argv.push_back(a.data());
@@ -188,4 +196,87 @@ TEST_F(HogRun, ABrokenFirstSceneEndsAHeadlessRunWithAMessage) {
         EXPECT_EQ(Run("--assets assets --automation -", "{\"cmd\":\"scene\"}\n"), 1) << Read("log.txt");
         EXPECT_TRUE(Answers().empty()) << Read("answers.txt");
     }
+}
+
+namespace {
+
+// Sends the text on a fresh loopback connection and gives what comes back until the game closes
+// it or a second passes without more.
+std::string Exchange(int port, const std::string& text) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return "no connection";
+    }
+    if (send(fd, text.data(), text.size(), MSG_NOSIGNAL) != ssize_t(text.size())) {
+        close(fd);
+        return "not sent";
+    }
+    std::string answer;
+    char buffer[4096];
+    for (pollfd p{fd, POLLIN, 0}; poll(&p, 1, 1000) > 0;) {
+        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        answer.append(buffer, size_t(n));
+    }
+    close(fd);
+    return answer;
+}
+
+}  // namespace
+
+TEST_F(HogRun, ThePortRunsNothingOfAWebRequestAndServesWhoeverHasThePrintedToken) {
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(output[1], 1);
+        close(output[0]);
+        close(output[1]);
+        if (chdir(folder.c_str()) != 0) _exit(90);
+        const int err = open("log.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(err, 2);
+        execl(HOG_BINARY_DIR "/hog", "hog", "--headless", "--assets", HOG_SOURCE_DIR "/assets", "--data-dir", "data",
+              "--automation-port", "0", static_cast<char*>(nullptr));
+        _exit(91);
+    }
+    close(output[1]);
+    // "automation port N token T" on standard output.
+    std::string printed;
+    char buffer[256];
+    for (pollfd p{output[0], POLLIN, 0}; printed.find('\n') == std::string::npos && poll(&p, 1, 15000) > 0;) {
+        const ssize_t n = read(output[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        printed.append(buffer, size_t(n));
+    }
+    int port = 0;
+    char token[128] = {};
+    const bool parsed = std::sscanf(printed.c_str(), "automation port %d token %127s", &port, token) == 2;
+    if (parsed) {
+        const std::string quit = "{\"cmd\":\"quit\"}\n";
+        EXPECT_EQ(Exchange(port, "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 15\r\n\r\n" + quit), "");
+        EXPECT_TRUE(Exchange(port, quit).starts_with("{\"ok\":false,"));
+        EXPECT_TRUE(Exchange(port, "{\"token\":\"" + std::string(token) + "x\"}\n" + quit).starts_with("{\"ok\":false,"));
+        // The game is still there for the one who has the token.
+        EXPECT_EQ(Exchange(port, "{\"token\":\"" + std::string(token) + "\"}\n{\"cmd\":\"step\"}\n" + quit),
+                  "{\"ok\":true}\n{\"ok\":true,\"frames\":1,\"time\":0.01666666753590107}\n{\"ok\":true}\n");
+    }
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 200 && (done = waitpid(child, &status, WNOHANG)) == 0; ++i) usleep(50 * 1000);
+    if (done == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    close(output[0]);
+    ASSERT_TRUE(parsed) << printed << Read("log.txt");
+    EXPECT_EQ(done, child) << "the game did not quit";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // The token never goes into the log.
+    EXPECT_EQ(Read("log.txt").find(token), std::string::npos);
+    EXPECT_NE(Read("log.txt").find("web request"), std::string::npos) << Read("log.txt");
 }

@@ -1,4 +1,5 @@
-"""Atlas pages: pages without a translucent pixel are marked opaque in their tables."""
+"""Atlas pages: pages without a translucent pixel are marked opaque in their tables, and every
+page gets a fast copy holding exactly its pixels."""
 
 import importlib.util
 import json
@@ -30,11 +31,21 @@ class OpaquePagesTest(unittest.TestCase):
                 build_atlases.write_json(folder / f"{name}.json", {"texture": f"{name}.png", "width": 8, "height": 6,
                                                                    "frames": {}, "opaque": True})
                 pages.append(f"{name}.json")
-            build_atlases.mark_opaque(folder, pages)
+            build_atlases.finish_pages(folder, pages)
             for name, _, opaque in cases:
                 table = json.loads((folder / f"{name}.json").read_text(encoding="utf-8"))
                 self.assertEqual(table.get("opaque", False), opaque, name)
                 self.assertEqual(table["texture"], f"{name}.png")
+                self.assertEqual(table["pixels"], f"{name}.zpx")
+                fast = (folder / f"{name}.zpx").read_bytes()
+                self.assertEqual(fast[:8], b"HOGZPX1\0")
+                self.assertEqual(int.from_bytes(fast[8:12], "little"), 8)
+                self.assertEqual(int.from_bytes(fast[12:16], "little"), 6)
+                pixels = subprocess.run(["zstd", "-d", "-q", "-c", "-"], input=fast[16:], stdout=subprocess.PIPE,
+                                        check=True).stdout
+                expected = subprocess.run(["convert", str(folder / f"{name}.png"), "-depth", "8", "BGRA:-"],
+                                          stdout=subprocess.PIPE, check=True).stdout
+                self.assertEqual(pixels, expected, name)
 
 
 if __name__ == "__main__":

@@ -40,15 +40,22 @@ bool EventCollector::Start(std::string* error) {
     }
     _server = std::make_unique<httplib::Server>();
     _server->set_keep_alive_timeout(1);
+    // Anything but an upload is answered before its body is read.
     _server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        if (_options.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(_options.delayMs));
-        size_t kept = 0;
+        if (req.path == PATH && req.method == "POST") return httplib::Server::HandlerResponse::Unhandled;
         if (req.path != PATH) {
             Answer(res, 404, "uploads go to " + std::string(PATH));
-        } else if (req.method != "POST") {
+        } else {
             res.set_header("Allow", "POST");
             Answer(res, 405, "only POST");
-        } else if (_failing.load()) {
+        }
+        if (_options.logRequests) std::fprintf(stderr, "collect: %s %s %d\n", req.method.c_str(), req.path.c_str(), res.status);
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    _server->Post(PATH, [this](const httplib::Request& req, httplib::Response& res) {
+        if (_options.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(_options.delayMs));
+        size_t kept = 0;
+        if (_failing.load()) {
             Answer(res, 500, "failing on purpose");
         } else {
             // Every line must be an event before any is kept.
@@ -81,10 +88,7 @@ bool EventCollector::Start(std::string* error) {
                 }
             }
         }
-        if (_options.logRequests) {
-            std::fprintf(stderr, "collect: %s %s %d %zu events\n", req.method.c_str(), req.path.c_str(), res.status, kept);
-        }
-        return httplib::Server::HandlerResponse::Handled;
+        if (_options.logRequests) std::fprintf(stderr, "collect: POST %s %d %zu events\n", req.path.c_str(), res.status, kept);
     });
     if (_options.port == 0) {
         _port = _server->bind_to_any_port(LOOPBACK);

@@ -11,6 +11,7 @@
 #include "engine/assets/ContentCheck.h"
 #include "engine/core/Log.h"
 #include "game/episode/PlacementRules.h"
+#include "game/episode/WordRules.h"
 #include "game/story/ConversationRules.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     stage::ContentCheck::Result result = stage::ContentCheck::Run(argv[1], extraRoots);
     // The story's rules: conversations line for line in every language, known speakers.
     hog::ConversationRules::Check(argv[1], result.report);
+    // Every findable word in every language.
+    hog::WordRules::Check(argv[1], result.report);
     stage::Log::SetSink(nullptr);
     // Chapter scenes: objects on the drawing's surfaces, partly hidden, big enough to tap.
     const int chapters = hog::PlacementRules::Check(argv[1], extraRoots, result.report);

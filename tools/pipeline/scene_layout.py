@@ -148,12 +148,27 @@ def _round(x):
     return round(x, 4) + 0.0
 
 
+SHADOW_SPRITE = "contact_shadow"
+
+
+def _shadow(p, frame, shadow_frame):
+    """A soft contact shadow under a thing that rests on a surface, in the object's own units
+    (it turns and scales with it, and goes when it is collected)."""
+    sw, sh = shadow_frame or (2.0, 0.6)
+    width = frame[0] * 0.95
+    return {"name": "Shadow", "transform": {"position": [0, _round(-frame[1] / 2 + 0.02)],
+                                            "scale": [_round(width / sw), _round(width * 0.22 / sh)]},
+            "components": [{"type": "SpriteRenderer", "sprite": SHADOW_SPRITE, "color": "#FFFFFFB0",
+                            "sortingOrder": int(p.get("order", 0)) - 1}]}
+
+
 def template(placements, frame_sizes=None, findable_fields=None):
     """The findable objects' parent in our content format: a child per group, holding its
     placements. With the atlas frame sizes, each placement is scaled to fill its spot."""
     groups = {}
     for p in placements:
         groups.setdefault(p["group"], []).append(p)
+    shadow_frame = (frame_sizes or {}).get(SHADOW_SPRITE)
     children = []
     for group, members in groups.items():
         entries = []
@@ -179,7 +194,10 @@ def template(placements, frame_sizes=None, findable_fields=None):
             if p.get("collider"):
                 # In the object's own units, around its picture's centre.
                 collider["size"] = [_round(p["collider"][0] / p["scale"]), _round(p["collider"][1] / p["scale"])]
-            entries.append({"name": p["name"], "transform": transform, "components": [sprite, collider, findable]})
+            entry = {"name": p["name"], "transform": transform, "components": [sprite, collider, findable]}
+            if p.get("shadow") and frame:
+                entry["children"] = [_shadow(p, frame, shadow_frame)]
+            entries.append(entry)
         children.append({"name": group, "children": entries})
     return {"id": "findable", "name": "FindableObjects", "children": children}
 

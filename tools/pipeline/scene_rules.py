@@ -273,7 +273,7 @@ def resolve(placements, layout, surface_map, frames, min_pixels, pixels_per_unit
         center, box, scale = rest(spot, frame, surface, where)
         rotation = float(spot.get("rotation", 0))
         p.update(position=center, size=box, scale=scale, rotation=rotation, surface=surface["name"],
-                 order=int(spot.get("order", 0)),
+                 order=int(spot.get("order", 0)), shadow=(surface["kind"] == "line" or surface.get("hold") == "bottom") and abs(rotation) <= 30,
                  tint=spot.get("tint", surface.get("tint")), region=sl.region_of(center, bounds))
         if "difficulty" not in spot:
             p["difficulty"] = sl.difficulty_of(box, float(spot.get("clutter", 0)), thresholds)

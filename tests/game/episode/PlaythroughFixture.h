@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "engine/anim/SkeletonGraphic.h"
 #include "engine/assets/Resources.h"
@@ -19,10 +20,14 @@
 #include "engine/render/Image.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "engine/scene/SceneManager.h"
 #include "game/economy/CurrenciesController.h"
+#include "game/episode/Chapter.h"
+#include "game/episode/EpisodeCompletedDialog.h"
 #include "game/episode/FindableObject.h"
 #include "game/content/LoadingAnimation.h"
 #include "game/episode/GameController.h"

@@ -79,7 +79,24 @@ TEST_F(PlaythroughTest, ChapterOneEpisodeZeroPlaysFromTheFirstTapToTheEnd) {
     // The victory dialog is up over the episode and counts up to exactly the coins granted;
     // chapter 1 grants no star and shows none.
     ASSERT_TRUE(Shown(VICTORY)) << Lines(quiet);
-    stage::FrameLoop::Advance(4, FRAME);
+    {
+        // The time left runs down while a trail flies from the timer to the dialog's coin icon.
+        EXPECT_TRUE(stage::FrameLoop::RunUntil([] { return TextAt("EpisodeCanvas/Timer/Time") == "00:00"; },
+                                               int(3.5f / FRAME), FRAME));
+        const stage::Object* trail = stage::World::FindByPath("TimerTrail", true);
+        const auto* victory = stage::World::FindObjectOfType<EpisodeCompletedDialog>();
+        ASSERT_TRUE(trail && victory && victory->GetCoinsImage());
+        EXPECT_TRUE(trail->IsActiveInHierarchy());
+        const stage::UiImage* icon = victory->GetCoinsImage();
+        const stage::Vec2 iconPixel = icon->GetCanvas()->WorldToScreen(icon->GetTransform().GetPosition());
+        const stage::Vec3 trailPixel = stage::Camera::Main()->WorldToScreen(trail->GetTransform().GetPosition());
+        EXPECT_NEAR(trailPixel.x, iconPixel.x, 2);
+        EXPECT_NEAR(trailPixel.y, iconPixel.y, 2);
+        EXPECT_EQ(TextAt("EpisodeCanvas/Timer/Time"), "00:00");
+        stage::Backend::RequestScreenshot(Shot("episode_victory_time_to_coins"));
+        stage::FrameLoop::Step(FRAME);
+    }
+    stage::FrameLoop::Advance(2, FRAME);
     EXPECT_EQ(TextAt(std::string(VICTORY) + "/Body/CoinsCount"), "+" + std::to_string(25 + remainingAtEnd / 10));
     EXPECT_FALSE(Shown(std::string(VICTORY) + "/Body/StarReward"));
     const std::string victoryShot = Shot("episode_16x9_victory");
@@ -242,6 +259,52 @@ TEST_F(PlaythroughTest, ThePauseButtonHoldsTheTimerUntilThePlayerContinues) {
     EXPECT_LT(timer->GetTimeRemaining(), held);
 }
 
+TEST_F(PlaythroughTest, EpisodesPlayedInOrderNeverRepeatAPlacementOfThePreviousOneAtAnyAspect) {
+    struct Case {
+        int width, height;
+    };
+    const Case cases[] = {{1024, 768}, {1280, 720}, {1680, 720}};
+    for (int chapter : {0, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE("chapter " + std::to_string(chapter) + " at " + std::to_string(c.width) + "x" +
+                         std::to_string(c.height));
+            stage::LogCapture quiet;
+            stage::FrameLoop::ResetForTests();
+            Store().DeleteAll();
+            stage::Resources::Reset();
+            stage::SpriteLibrary::Reset();
+            stage::Resources::SetRoots({stage::testing::SourceDir() + "/assets/resources",
+                                        std::string(HOG_BINARY_DIR) + "/generated/resources"});
+            ASSERT_TRUE(OpenChapter(chapter, c.width, c.height)) << Lines(quiet);
+            Chapter* scene = stage::World::FindObjectOfType<Chapter>();
+            ASSERT_TRUE(scene);
+            // The game's own draw, with its stored history, as a player goes through the chapter
+            // again and again (episodes 5, 6 and 7 share their data).
+            const int episodes = chapter == 0 ? 2 : 8;
+            std::set<std::string> previous;
+            int repeats = 0;
+            std::string first;
+            for (int round = 0; round < 12; ++round) {
+                for (int e = 0; e < episodes; ++e) {
+                    std::set<std::string> drawn;
+                    for (stage::Object* o : scene->SetChapterAndEpisodeNumber(chapter, e)) {
+                        const auto* f = o->GetComponent<FindableObject>();
+                        if (f && !f->IsClue()) drawn.insert(o->GetName());
+                    }
+                    for (const std::string& name : drawn) {
+                        if (previous.count(name) && ++repeats == 1) {
+                            first = "episode " + std::to_string(e) + " drew " + name + " again";
+                        }
+                    }
+                    previous = drawn;
+                }
+            }
+            EXPECT_EQ(repeats, 0) << first;
+            stage::Backend::Stop();
+        }
+    }
+}
+
 TEST_F(PlaythroughTest, TheEpisodeScreenFitsEveryAspect) {
     struct Case {
         int width, height;
@@ -260,6 +323,8 @@ TEST_F(PlaythroughTest, TheEpisodeScreenFitsEveryAspect) {
         stage::Resources::SetRoots({stage::testing::SourceDir() + "/assets/resources",
                                     std::string(HOG_BINARY_DIR) + "/generated/resources"});
         ASSERT_TRUE(OpenChapter(chapter, c.width, c.height)) << c.name;
+        // The room as the player searches it, once the opening conversation has been read.
+        TapThroughConversation();
         stage::FrameLoop::Advance(0.5, FRAME);
         const std::string path = Shot("episode_ch" + std::to_string(chapter) + "_" + c.name);
         stage::Backend::RequestScreenshot(path);

@@ -157,6 +157,34 @@ TEST_F(LanguagePlaythrough, AnEpisodeOnAForeignSystemShowsItsWordsAndDialogsInTh
     }
 }
 
+TEST_F(LanguagePlaythrough, AChangeOfLanguageDuringAnEpisodeSwitchesItsWordsAndPlayGoesOn) {
+    stage::LogCapture quiet;
+    ASSERT_TRUE(BootToPackages("en_US.UTF-8"));
+    ASSERT_TRUE(OpenChapterOne());
+    GameController& game = *GameController::Instance;
+    for (int i = 0; i < 2; ++i) {
+        stage::Object* target = NextTarget(game);
+        ASSERT_TRUE(target);
+        TapWorld(target->GetTransform().GetPosition());
+        stage::FrameLoop::Advance(2.2, FRAME);
+    }
+    const std::vector<std::string> english = game.GetWords();
+    LanguagesController::Instance->ChangeLanguage("JA");
+    const std::vector<std::string> japanese = game.GetWords();
+    ASSERT_EQ(japanese.size(), english.size());
+    for (size_t i = 0; i < english.size(); ++i) {
+        if (english[i].empty()) continue;
+        EXPECT_NE(japanese[i], english[i]) << i;
+        EXPECT_TRUE(std::any_of(japanese[i].begin(), japanese[i].end(), [](char ch) { return (unsigned char)ch >= 0xE3; }))
+            << japanese[i];
+    }
+    stage::FrameLoop::Advance(0.5, FRAME);
+    TakeShot("episode_switched_to_ja");
+    const int found = FindEveryWord(game);
+    EXPECT_TRUE(game.GetGameStatus()) << "the episode ends in the new language after " << found << " more finds";
+    EXPECT_EQ(found, 7);
+}
+
 TEST_F(LanguagePlaythrough, TheSilentSwitchesKeepEveryTiming) {
     struct Run {
         float remaining = 0;

@@ -26,6 +26,8 @@
 #include "game/flow/GamePreferences.h"
 #include "game/flow/PrefKeys.h"
 #include "game/flow/ProgressManager.h"
+#include "game/menus/IEpisodeTimer.h"
+#include "game/menus/IEpisodeWordsPanel.h"
 #include "game/story/CharactersInfo.h"
 #include "game/story/Conversation.h"
 #include "game/story/DialogSystemController.h"
@@ -350,6 +352,69 @@ TEST_F(StoryTest, TheBackdropCoversTheViewAndThePanelSitsOnTheBottomEdge) {
     EXPECT_GE(b.Max().y, 5.0f);
     const stage::Bounds p = panel->GetObject()->GetComponent<stage::SpriteRenderer>()->GetBounds();
     EXPECT_NEAR(p.Min().y, -5.0f, 0.01f);
+}
+
+}  // namespace
+}  // namespace hog
+
+namespace hog {
+namespace {
+
+// The episode's countdown and words panel as the conversation system sees them.
+class FakeEpisode : public stage::Component, public IEpisodeTimer, public IEpisodeWordsPanel {
+public:
+    bool GetTimerRunningState() const override { return running; }
+    void PauseTimer() override { running = false; }
+    void ContinueTimer() override { running = true; }
+    bool IsWordPanelVisible() const override { return wordsShown; }
+    void HideBottomWordsPanel(bool active) override { wordsShown = !active; }
+    bool running = true;
+    bool wordsShown = false;
+};
+
+TEST_F(StoryTest, EachMomentEndsAsItShouldAndOnlyTheFirstOfAMomentShows) {
+    struct Case {
+        AppearingMoment value;
+        const char* moment;
+        bool timerRunsAfter;
+        bool wordsShownAfter;
+    };
+    const Case cases[] = {{AppearingMoment::EPISODE_START, "EPISODE_START", true, true},
+                          {AppearingMoment::CHAPTER_FIRST_TIME, "CHAPTER_FIRST_TIME", true, true},
+                          {AppearingMoment::MINIGAME_START, "MINIGAME_START", false, false},
+                          {AppearingMoment::MINIGAME_END, "MINIGAME_END", false, false},
+                          {AppearingMoment::EPISODE_END, "EPISODE_END", true, false},
+                          {AppearingMoment::BEFORE_CLUE_DIALOG, "BEFORE_CLUE_DIALOG", true, false}};
+    ProgressManager::SetLastPlayedChapterNumber(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        const std::string moment = c.moment;
+        WriteConversation("en", "Chapter_1/First_" + moment, "\"conversationId\": \"first_" + moment +
+                              "\", \"appearingMoment\": \"" + moment + "\", \"characters\": [\"nora\"], "
+                              "\"sides\": [\"LEFT\"], \"order\": [\"nora\"], \"text\": [\"First.\"]");
+        WriteConversation("en", "Chapter_1/Second_" + moment, "\"conversationId\": \"second_" + moment +
+                              "\", \"appearingMoment\": \"" + moment + "\", \"characters\": [\"nora\"], "
+                              "\"sides\": [\"LEFT\"], \"order\": [\"nora\"], \"text\": [\"Second.\"]");
+        Episode* episode = MakeEpisode({"First_" + moment, "Second_" + moment});
+        auto* fake = episode->GetObject()->AddComponent<FakeEpisode>();
+        system->LoadConversations();
+        system->CheckConversationTypeAvailability(c.value);
+        ASSERT_TRUE(system->NeedToShowConversation());
+        EXPECT_EQ(system->GetCurrConversation()->GetConversationId(), "first_" + moment);
+        EXPECT_FALSE(fake->running) << "the countdown waits while a conversation shows";
+        int completed = 0;
+        system->SetOnCompletedAction([&] { ++completed; });
+        // The short line is typed out by the time the panel is in: one press goes on, and past
+        // the last line the panel leaves.
+        Press();
+        EXPECT_EQ(completed, 0) << "the completion waits for the panel to leave";
+        StepFrames(40, FRAME);
+        EXPECT_EQ(completed, 1);
+        EXPECT_EQ(fake->running, c.timerRunsAfter);
+        EXPECT_EQ(fake->wordsShown, c.wordsShownAfter);
+        stage::World::Destroy(episode->GetObject());
+        stage::FrameLoop::Step(FRAME);
+    }
 }
 
 }  // namespace

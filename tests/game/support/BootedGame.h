@@ -18,6 +18,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "game/content/LoadingAnimation.h"
+#include "game/episode/FindableObject.h"
 #include "game/episode/GameController.h"
 #include "game/flow/IConsentPrompt.h"
 #include "game/flow/LevelLoaderManager.h"
@@ -96,6 +97,32 @@ protected:
                        !(LoadingAnimation::Instance && LoadingAnimation::Instance->IsShown());
             },
             900, FRAME);
+    }
+
+    // The first not yet found object whose word is on the panel and can be found now.
+    static stage::Object* NextTarget(GameController& game) {
+        const auto words = game.GetWords();
+        for (size_t slot = 0; slot < words.size(); ++slot) {
+            if (words[slot].empty() || game.IsSlotLocked(int(slot))) continue;
+            for (const auto& ref : game.GetGeneratedObjects()) {
+                auto* f = ref ? ref->GetComponent<FindableObject>() : nullptr;
+                if (f && !f->IsFounded() && ref->IsActiveInHierarchy() && f->GetWord() == words[slot]) return ref.Get();
+            }
+        }
+        return nullptr;
+    }
+
+    // Finds every word left, one tap each, until the episode is completed; the finds made.
+    static int FindEveryWord(GameController& game) {
+        int found = 0;
+        while (!game.GetGameStatus() && found < 20) {
+            stage::Object* target = NextTarget(game);
+            if (!target) break;
+            TapWorld(target->GetTransform().GetPosition());
+            ++found;
+            stage::FrameLoop::Advance(2.2, FRAME);
+        }
+        return found;
     }
 
     static void TapWorld(stage::Vec3 world) {
