@@ -170,6 +170,9 @@ void LoadingAnimation::ActivateDownloadingPart() {
     // Without a loader there is no foreground download to follow.
     if (!loader || loader->DownloadingInBackgroundMode() || IsDownloadingPartShown()) return;
     SetShown(_loadingPanel, false);
+    // The download view's own title takes the place of the loading line.
+    SetShown(LoadingTextForGameplay, false);
+    SetShown(LoadingTextForWholeGame, false);
     SetShown(_downloadingPanel, true);
     SetBar(_downloadingProgressFilledImage.Get(), _downloadingPercentText.Get(), 0);
 }

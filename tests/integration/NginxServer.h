@@ -63,7 +63,7 @@ public:
             << "  fastcgi_temp_path " << prefix << "/temp/fastcgi;\n  uwsgi_temp_path " << prefix << "/temp/uwsgi;\n"
             << "  scgi_temp_path " << prefix << "/temp/scgi;\n"
             << "  server {\n    listen 127.0.0.1:" << _port << ";\n    root " << std::filesystem::absolute(_root).string()
-            << ";\n    include " << rules << ";\n  }\n}\n";
+            << ";\n    " << _extra << "\n    include " << rules << ";\n  }\n}\n";
         std::vector<std::string> args = {program, "-p", prefix + "/", "-c", prefix + "/nginx.conf", "-e", prefix + "/error.log"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
@@ -93,6 +93,10 @@ public:
         ::waitpid(_pid, &status, 0);
         _pid = 0;
     }
+
+    // Directives added to the server block before the shipped rules ("limit_rate 256k;" for a
+    // slow network); set before Start.
+    void SetExtraDirectives(std::string directives) { _extra = std::move(directives); }
 
     int Port() const { return _port; }
     std::string BaseAddress() const { return "http://127.0.0.1:" + std::to_string(_port) + "/"; }
@@ -150,6 +154,7 @@ private:
     std::filesystem::path _prefix;
     int _port = 0;
     pid_t _pid = 0;
+    std::string _extra;
 };
 
 }  // namespace hog::testing

@@ -125,7 +125,7 @@ void CollectVoices(const fs::path& source, const std::vector<fs::path>& roots, s
         return;
     }
     for (const auto& [key, value] : settings.items()) {
-        if (key != "voices") errors.push_back(where + ": unknown field \"" + key + "\"");
+        if (key != "voices" && key != "pictures") errors.push_back(where + ": unknown field \"" + key + "\"");
     }
     if (!settings.contains("voices")) return;
     const nlohmann::json& voices = settings["voices"];
@@ -195,6 +195,39 @@ void CollectVoices(const fs::path& source, const std::vector<fs::path>& roots, s
     }
     for (const std::string& f : folders) {
         if (!usedFolders.count(f)) errors.push_back(where + ": no voiced conversation under '" + f + "'");
+    }
+}
+
+// The generated pictures pack.json names ("pictures": resource paths of PNG files without the
+// suffix), taken from the resource roots: backgrounds rasterized for this file alone.
+void CollectPictures(const fs::path& source, const std::vector<fs::path>& roots, std::map<std::string, Bytes>& entries,
+                     std::vector<std::string>& errors) {
+    const fs::path settingsFile = source / ChapterPacker::SETTINGS_FILE;
+    std::error_code ec;
+    if (!fs::exists(settingsFile, ec)) return;
+    const std::string where = std::string(ChapterPacker::SETTINGS_FILE);
+    const std::optional<Bytes> settingsBytes = ReadBytes(settingsFile);
+    const nlohmann::json settings = nlohmann::json::parse(settingsBytes ? Text(*settingsBytes) : "", nullptr, false);
+    if (!settings.is_object() || !settings.contains("pictures")) return;
+    const nlohmann::json& pictures = settings["pictures"];
+    if (!pictures.is_array()) {
+        errors.push_back(where + ": \"pictures\" must be an array of resource paths");
+        return;
+    }
+    for (const auto& p : pictures) {
+        const std::string path = p.is_string() ? p.get<std::string>() : std::string();
+        if (path.empty() || !stage::IsSafeResourcePath(path)) {
+            errors.push_back(where + ": \"pictures\" holds " + p.dump() + ", not a resource path");
+            continue;
+        }
+        const std::string entry = path + ".png";
+        const std::optional<fs::path> file = FindInRoots(roots, entry);
+        std::optional<Bytes> bytes = file ? ReadBytes(*file) : std::nullopt;
+        if (!bytes) {
+            errors.push_back(where + ": picture '" + path + "' is not in the resource roots (build the art first)");
+            continue;
+        }
+        if (!entries.emplace(entry, std::move(*bytes)).second) errors.push_back(entry + ": named twice");
     }
 }
 
@@ -327,6 +360,7 @@ ChapterPacker::Result ChapterPacker::Pack(const Request& request) {
         result.errors.push_back(source.string() + ": the file must hold its object as " + top + " at the top");
     }
     CollectVoices(source, request.resourceRoots, entries, result.errors);
+    CollectPictures(source, request.resourceRoots, entries, result.errors);
     if (!result.errors.empty()) return result;
     CheckContent(source, request.resourceRoots, entries, result.errors);
     if (!result.errors.empty()) return result;

@@ -12,7 +12,9 @@ namespace hog::tools {
 // file name ("part_1_chapter_4", "meta_game_2") and fixes the template the folder must hold at
 // its top ("Chapter_4.template.json", "2.template.json"). An optional "pack.json" in the folder
 // names conversation folders whose voice sets go into the file too:
-//   {"voices": ["languages/en/Conversations/Part_1/4"]}
+//   {"voices": ["languages/en/Conversations/Part_1/4"],
+//    "pictures": ["Part1/Downloadable/street_dusk_0"]}
+// and generated pictures (PNG, by resource path) found in the resource roots.
 // Output is byte for byte repeatable: entries sorted, fixed timestamps, fixed compression.
 class ChapterPacker {
 public:
