@@ -20,12 +20,25 @@ constexpr const char* PAUSE_TITLE = "DialogsCanvas/LevelPausedDialog/Body/Title"
 
 std::string Line(const json& command) { return command.dump() + "\n"; }
 
-// A new player: the consent, straight into the first episode, its words, then the pause dialog.
+constexpr int CONVERSATION_PRESSES = 30;
+// Answers: 0-3 the way in, 4 the conversation's first line, then a press and a wait each,
+// then the four words, the pause press, a wait and the pause title.
+constexpr size_t LINE_ANSWER = 4;
+constexpr size_t WORDS_ANSWER = LINE_ANSWER + 1 + 2 * CONVERSATION_PRESSES;
+constexpr size_t PAUSE_TITLE_ANSWER = WORDS_ANSWER + 6;
+
+// A new player: the consent, straight into the first episode and its opening conversation
+// (pressed through), its words, then the pause dialog.
 std::string FirstEpisodeScript() {
     std::string script = Line({{"cmd", "until"}, {"path", ACCEPT}, {"active", true}, {"timeout", 5}}) +
                          Line({{"cmd", "tap"}, {"path", ACCEPT}}) +
                          Line({{"cmd", "until"}, {"scene", "GamePlay"}, {"timeout", 30}}) +
-                         Line({{"cmd", "wait"}, {"seconds", 4}});
+                         Line({{"cmd", "wait"}, {"seconds", 4}}) +
+                         Line({{"cmd", "text"}, {"path", "ConversationPanel/Lines/Line"}});
+    // Presses after the panel has gone are refused; they change nothing.
+    for (int i = 0; i < CONVERSATION_PRESSES; ++i) {
+        script += Line({{"cmd", "tap"}, {"path", "ConversationPanel"}}) + Line({{"cmd", "wait"}, {"seconds", 0.4}});
+    }
     for (int slot = 0; slot < 4; ++slot) {
         script += Line({{"cmd", "text"}, {"path", "EpisodeCanvas/WordsPanel/Slot " + std::to_string(slot) + "/Word"}});
     }
@@ -67,11 +80,15 @@ TEST_F(LanguageBinary, AJapaneseOrRussianSystemPlaysTheFirstEpisodeInItsLanguage
         systemLanguage = c.system;
         ASSERT_EQ(Run("--automation -", FirstEpisodeScript() + Line({{"cmd", "quit"}})), 0) << Read("log.txt");
         const auto answers = Answers();
-        ASSERT_EQ(answers.size(), 12u) << Read("answers.txt");
-        for (const auto& a : answers) ASSERT_TRUE(a.value("ok", false)) << a.dump();
+        ASSERT_EQ(answers.size(), PAUSE_TITLE_ANSWER + 2) << Read("answers.txt");
+        ASSERT_TRUE(answers[LINE_ANSWER].value("ok", false)) << answers[LINE_ANSWER].dump();
+        const std::string line = answers[LINE_ANSWER]["text"];
+        EXPECT_TRUE(std::any_of(line.begin(), line.end(), [](char ch) { return (unsigned char)ch >= 0xC0; }))
+            << c.system << " opens with a line in Latin letters: " << line;
+        for (size_t i = WORDS_ANSWER; i < answers.size(); ++i) ASSERT_TRUE(answers[i].value("ok", false)) << answers[i].dump();
         const std::vector<std::string> words = AllWords(c.field);
         for (int slot = 0; slot < 4; ++slot) {
-            std::string shown = answers[size_t(4 + slot)]["text"];
+            std::string shown = answers[WORDS_ANSWER + size_t(slot)]["text"];
             // A word still waiting for its tool carries the lock picture after it.
             if (const auto tag = shown.find(" <sprite="); tag != std::string::npos) shown.resize(tag);
             // Words are shown capitalised.
@@ -83,7 +100,7 @@ TEST_F(LanguageBinary, AJapaneseOrRussianSystemPlaysTheFirstEpisodeInItsLanguage
                 << c.system << " shows a word in Latin letters: " << shown;
         }
         const json dialogs = Texts(c.folder, "Dialogs/EpisodeEndTexts.asset.json");
-        EXPECT_EQ(answers[10]["text"], dialogs["pauseTitle"]) << c.system;
+        EXPECT_EQ(answers[PAUSE_TITLE_ANSWER]["text"], dialogs["pauseTitle"]) << c.system;
     }
 }
 

@@ -19,6 +19,9 @@
 #include "engine/ui/Text.h"
 #include "game/content/LoadingAnimation.h"
 #include "game/episode/FindableObject.h"
+#include "game/story/Conversation.h"
+#include "game/story/DialogSystemController.h"
+#include "game/story/GraphicConversation.h"
 #include "game/episode/GameController.h"
 #include "game/flow/IConsentPrompt.h"
 #include "game/flow/LevelLoaderManager.h"
@@ -86,8 +89,30 @@ protected:
             900, FRAME);
     }
 
-    // From the packages screen into chapter 1's first episode, ready to play.
+    // Presses on the conversation panel until its last line has been passed, then waits for the
+    // panel to leave: the first press on a line being typed completes it, the next goes on.
+    static int TapThroughConversation(int maxPresses = 60) {
+        int presses = 0;
+        DialogSystemController* system = DialogSystemController::Instance.Get();
+        while (system && DialogSystemController::isConversationShows && system->GetCurrConversation() &&
+               size_t(system->GetCurrIndex()) < system->GetCurrConversation()->GetTexts().size() && presses < maxPresses) {
+            const GraphicConversation* panel = system->GetGraphicConversation();
+            if (!panel) break;
+            TapWorld(panel->GetTransform().GetPosition());
+            ++presses;
+        }
+        stage::FrameLoop::RunUntil([] { return !DialogSystemController::isConversationShows; }, 120, FRAME);
+        return presses;
+    }
+
+    // From the packages screen into chapter 1's first episode, past its opening conversation.
     static bool OpenChapterOne() {
+        if (!EnterChapterOne()) return false;
+        TapThroughConversation();
+        return true;
+    }
+
+    static bool EnterChapterOne() {
         LevelLoaderManager::Instance->SetCurrChapterNumber(nullptr, 1);
         return stage::FrameLoop::RunUntil(
             [] {
