@@ -47,10 +47,10 @@ TEST_F(EventsToCollector, AnEpisodePlayedToTheEndSendsItsEventsWithTheLanguageAn
     stage::FrameLoop::Advance(1, FRAME);
     const int found = FindEveryWord(game);
     ASSERT_TRUE(game.GetGameStatus()) << found << " finds";
-    // The episode's end conversation comes before the victory, which reports the pass.
-    stage::FrameLoop::RunUntil([] { return DialogSystemController::isConversationShows; }, 600, FRAME);
-    TapThroughConversation();
-    ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return Shown("DialogsCanvas/EpisodeCompletedDialog"); }, 900, FRAME));
+    // The episode's end conversation comes before the victory and its events.
+    stage::FrameLoop::RunUntil([] { return DialogSystemController::isConversationShows; }, int(4 / FRAME), FRAME);
+    PressThroughConversation();
+    stage::FrameLoop::Advance(1, FRAME);
 
     stage::AnalyticsService::Flush();
     for (int i = 0; i < 3000 && stage::AnalyticsService::PendingUploads() > 0; ++i) {

@@ -19,15 +19,15 @@
 #include "engine/ui/Text.h"
 #include "game/content/LoadingAnimation.h"
 #include "game/episode/FindableObject.h"
-#include "game/story/Conversation.h"
-#include "game/story/DialogSystemController.h"
-#include "game/story/GraphicConversation.h"
 #include "game/episode/GameController.h"
 #include "game/flow/IConsentPrompt.h"
 #include "game/flow/LevelLoaderManager.h"
 #include "game/flow/PackageInfo.h"
 #include "game/flow/ProgressManager.h"
 #include "game/flow/TermsOfUse.h"
+#include "game/story/Conversation.h"
+#include "game/story/DialogSystemController.h"
+#include "game/story/GraphicConversation.h"
 #include "game/support/GameFixture.h"
 
 namespace hog::testing {
@@ -89,32 +89,11 @@ protected:
             900, FRAME);
     }
 
-    // Presses on the conversation panel until its last line has been passed, then waits for the
-    // panel to leave: the first press on a line being typed completes it, the next goes on.
-    static int TapThroughConversation(int maxPresses = 60) {
-        int presses = 0;
-        DialogSystemController* system = DialogSystemController::Instance.Get();
-        while (system && DialogSystemController::isConversationShows && system->GetCurrConversation() &&
-               size_t(system->GetCurrIndex()) < system->GetCurrConversation()->GetTexts().size() && presses < maxPresses) {
-            const GraphicConversation* panel = system->GetGraphicConversation();
-            if (!panel) break;
-            TapWorld(panel->GetTransform().GetPosition());
-            ++presses;
-        }
-        stage::FrameLoop::RunUntil([] { return !DialogSystemController::isConversationShows; }, 120, FRAME);
-        return presses;
-    }
-
-    // From the packages screen into chapter 1's first episode, past its opening conversation.
+    // From the packages screen into chapter 1's first episode, ready to play: its opening
+    // conversation pressed through.
     static bool OpenChapterOne() {
-        if (!EnterChapterOne()) return false;
-        TapThroughConversation();
-        return true;
-    }
-
-    static bool EnterChapterOne() {
         LevelLoaderManager::Instance->SetCurrChapterNumber(nullptr, 1);
-        return stage::FrameLoop::RunUntil(
+        const bool open = stage::FrameLoop::RunUntil(
             [] {
                 return stage::SceneManager::CurrentSceneName() == LevelLoaderManager::GAMEPLAY_SCENE_NAME &&
                        GameController::sInstantiated && GameController::Instance &&
@@ -122,6 +101,23 @@ protected:
                        !(LoadingAnimation::Instance && LoadingAnimation::Instance->IsShown());
             },
             900, FRAME);
+        if (open) PressThroughConversation();
+        return open;
+    }
+
+    // Presses on the conversation panel until its last line has been passed, then waits for the
+    // panel to leave (a press on a line being typed completes it, the next goes on).
+    static void PressThroughConversation(int maxPresses = 60) {
+        DialogSystemController* system = DialogSystemController::Instance.Get();
+        for (int presses = 0; system && DialogSystemController::isConversationShows && system->GetCurrConversation() &&
+                              size_t(system->GetCurrIndex()) < system->GetCurrConversation()->GetTexts().size() &&
+                              presses < maxPresses;
+             ++presses) {
+            const GraphicConversation* panel = system->GetGraphicConversation();
+            if (!panel) break;
+            TapWorld(panel->GetTransform().GetPosition());
+        }
+        stage::FrameLoop::RunUntil([] { return !DialogSystemController::isConversationShows; }, 120, FRAME);
     }
 
     // The first not yet found object whose word is on the panel and can be found now.
