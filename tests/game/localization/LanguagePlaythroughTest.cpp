@@ -50,6 +50,7 @@ TEST_F(LanguagePlaythrough, TheSettingsDialogShowsTheSystemsLanguageInItsOwnWord
     for (const Case& c : cases) {
         stage::LogCapture quiet;
         ASSERT_TRUE(BootToPackages(c.system)) << c.system;
+        TakeShot(std::string("packages_") + (c.flag + 5));
         TapElement("MenuDialogs/SettingsButton");
         stage::FrameLoop::Advance(1, FRAME);
         ASSERT_TRUE(Shown(SETTINGS)) << c.system;
