@@ -1,5 +1,6 @@
 #include "app/LaunchOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -37,12 +38,14 @@ const char* LaunchOptions::Usage() {
            "  --data-dir DIR          where saves, downloads and the log go\n"
            "  --settings FILE         build settings (default: <assets>/settings.json)\n"
            "  --seed N                seed of the game's random numbers\n"
-           "  --frame-time S          fixed frame time in seconds (headless default 1/60)\n"
+           "  --frame-time S          fixed frame time, 0.001 to 1 seconds (headless default 1/60)\n"
            "  --window WxH            window (or headless picture) size in pixels\n"
            "  --frames N              run N frames, then quit\n"
            "  --screenshot FILE       with --frames: save the last frame as a PNG\n"
            "  --automation FILE|-     run automation commands from a file or standard input\n"
            "  --automation-port PORT  serve automation commands on 127.0.0.1:PORT (0: any free port)\n"
+           "  --automation-token T    with --automation-port: the token clients must send first\n"
+           "                          (default: a fresh one, printed on standard output)\n"
            "  --content-server URL    content base address (replaces the setting)\n"
            "  --scene NAME            first scene (default: the game's first scene)\n"
            "  --version, --help";
@@ -71,7 +74,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
         } else if (arg == "--version") {
             out.version = true;
         } else if (arg == "--assets" || arg == "--data-dir" || arg == "--settings" || arg == "--screenshot" ||
-                   arg == "--automation" || arg == "--content-server" || arg == "--scene") {
+                   arg == "--automation" || arg == "--content-server" || arg == "--scene" ||
+                   arg == "--automation-token") {
             const auto v = value();
             if (!v) return std::nullopt;
             if (v->empty()) return bad(*v, "a non-empty value");
@@ -81,6 +85,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
                                   : arg == "--screenshot" ? out.screenshot
                                   : arg == "--automation" ? out.automation
                                   : arg == "--scene"      ? out.scene
+                                  : arg == "--automation-token" ? out.automationToken
                                                           : out.contentServer;
             target = *v;
         } else if (arg == "--seed") {
@@ -93,7 +98,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             const auto v = value();
             if (!v) return std::nullopt;
             const auto s = Seconds(*v);
-            if (!s || *s <= 0 || *s > 1) return bad(*v, "seconds above 0 and at most 1");
+            // Below a millisecond a scripted wait would step millions of frames.
+            if (!s || *s < MIN_FRAME_SECONDS || *s > MAX_FRAME_SECONDS) return bad(*v, "seconds from 0.001 to 1");
             out.frameSeconds = *s;
         } else if (arg == "--frames") {
             const auto v = value();
@@ -124,6 +130,18 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
     if (!out.automation.empty() && out.automationPort >= 0) {
         error = "--automation and --automation-port do not go together";
         return std::nullopt;
+    }
+    if (!out.automationToken.empty()) {
+        if (out.automationPort < 0) {
+            error = "--automation-token needs --automation-port";
+            return std::nullopt;
+        }
+        const bool printable = std::all_of(out.automationToken.begin(), out.automationToken.end(),
+                                           [](char c) { return c > ' ' && c < 127 && c != '"' && c != '\\'; });
+        if (out.automationToken.size() < 16 || !printable) {
+            error = "--automation-token: at least 16 visible characters, no quotes or backslashes";
+            return std::nullopt;
+        }
     }
     if (!out.screenshot.empty() && out.frames < 0) {
         error = "--screenshot needs --frames";

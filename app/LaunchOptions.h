@@ -10,6 +10,9 @@ namespace hog {
 // every value and every combination, so a mistyped command line stops with a message instead of
 // half-starting the game.
 struct LaunchOptions {
+    static constexpr float MIN_FRAME_SECONDS = 0.001f;
+    static constexpr float MAX_FRAME_SECONDS = 1.0f;
+
     std::string assetsFolder;      // empty: found next to the program
     bool headless = false;
     std::string dataFolder;        // empty: the default data folder
@@ -22,6 +25,7 @@ struct LaunchOptions {
     std::string screenshot;        // saved after the last of `frames`
     std::string automation;        // a script file, or "-" for standard input
     int automationPort = -1;       // -1: no server
+    std::string automationToken;   // empty: a fresh one, printed on standard output
     std::string contentServer;     // replaces the "contentBaseAddress" setting
     std::string scene;             // empty: the game's first scene
     bool help = false;

@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "app/ConsentPopupPrompt.h"
+#include "app/StartErrorScreen.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/automation/AutomationDriver.h"
@@ -21,10 +23,13 @@
 #include "engine/core/World.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/ScreenSleep.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Graphics.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameVersion.h"
 #include "game/flow/GamePreferences.h"
@@ -89,6 +94,7 @@ int Launcher::Run() {
     Loop();
     const std::string screenshot = _options.screenshot;
     Shutdown();
+    if (_startFailed) return 1;
     if (!screenshot.empty()) {
         std::error_code ec;
         if (!fs::is_regular_file(screenshot, ec)) {
@@ -136,11 +142,20 @@ bool Launcher::Start() {
     stage::SceneManager::SetScenesFolder(fs::path(_assets) / "scenes");
     if (_options.seed) stage::Random::Seed(*_options.seed);
 
+    // Before the output starts, so SDL leaves the signals to us.
+    stage::StopSignals::Install();
     stage::BackendOptions output;
     output.kind = _options.headless ? stage::BackendOptions::Kind::HEADLESS : stage::BackendOptions::Kind::WINDOW;
     output.width = _options.width;
     output.height = _options.height;
     output.title = TITLE;
+    if (!_options.screenshot.empty()) {
+        if (const std::string problem = stage::Graphics::ScreenshotTargetProblem(_options.screenshot);
+            !problem.empty()) {
+            stage::Log::Write("APP", "screenshot refused: " + problem);
+            return false;
+        }
+    }
     if (!stage::Backend::Start(output)) return false;
     stage::AppLifecycle::Install();
     stage::ScreenSleep::Apply();
@@ -168,9 +183,14 @@ bool Launcher::LoadFirstScene() {
         stage::Log::Write("APP", exists ? "the scene " + name + " cannot be loaded (see CONTENT)" : "no scene " + name);
         return false;
     }
-    stage::Log::Write("APP", exists ? "the first scene " + name + " cannot be loaded; starting with an empty world"
-                                    : "no first scene " + name + " yet; starting with an empty world");
-    stage::World::ReplaceSceneNow("", {});
+    // Nothing to play: a headless run ends with the reason; a window tells the player until they
+    // close it, and the run still ends as failed.
+    stage::Log::Write("APP", (exists ? "the first scene " + name + " cannot be loaded (see CONTENT)"
+                                     : "no first scene " + name) +
+                                 "; the game cannot start");
+    if (_options.headless) return false;
+    StartErrorScreen::Show(stage::Platform::SystemLanguage());
+    _startFailed = true;
     return true;
 }
 
@@ -180,9 +200,17 @@ bool Launcher::StartAutomation() {
         _channel = stage::AutomationStream::Open(_options.automation);
         if (!_channel) return false;
     } else {
-        auto server = std::make_unique<stage::AutomationServer>();
+        // The token goes to whoever started the game, never into the log or its file.
+        const bool fresh = _options.automationToken.empty();
+        const std::string token = fresh ? stage::AutomationServer::NewToken() : _options.automationToken;
+        auto server = std::make_unique<stage::AutomationServer>(token);
         if (!server->Listen(_options.automationPort)) return false;
-        stage::Log::Write("AUTOMATION", "listening on 127.0.0.1:" + std::to_string(server->Port()));
+        stage::Log::Write("AUTOMATION", "listening on 127.0.0.1:" + std::to_string(server->Port()) +
+                                            (fresh ? " (token on standard output)" : ""));
+        if (fresh) {
+            std::printf("automation port %d token %s\n", server->Port(), token.c_str());
+            std::fflush(stdout);
+        }
         _channel = std::move(server);
     }
     stage::AutomationDriver::Options driver;
@@ -197,7 +225,9 @@ void Launcher::Loop() {
     const float step = _options.frameSeconds.value_or(DEFAULT_FRAME_SECONDS);
     Uint64 last = SDL_GetPerformanceCounter();
     long frame = 0;
-    auto quitting = [&] { return stage::Backend::QuitRequested() || (_driver && _driver->QuitRequested()); };
+    auto quitting = [&] {
+        return stage::Backend::QuitRequested() || (_driver && _driver->QuitRequested()) || stage::StopSignals::Received();
+    };
     while (!quitting()) {
         if (_driver) {
             if (_options.headless) {
@@ -231,6 +261,9 @@ void Launcher::Loop() {
 void Launcher::Shutdown() {
     if (!_started) return;
     _started = false;
+    if (stage::StopSignals::Received()) {
+        stage::Log::Write("APP", "signal " + std::to_string(stage::StopSignals::Signal()) + " received; quitting");
+    }
     stage::AppLifecycle::Quit();
     stage::World::Clear();
     TermsOfUse::SetConsentPrompt(nullptr);
@@ -242,6 +275,7 @@ void Launcher::Shutdown() {
     stage::AudioMixer::CloseDevice();
     stage::Backend::Stop();
     stage::Runtime::Stop();
+    stage::StopSignals::Uninstall();
     SDL_Quit();
 }
 

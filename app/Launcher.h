@@ -26,7 +26,8 @@ public:
     Launcher(const Launcher&) = delete;
     Launcher& operator=(const Launcher&) = delete;
 
-    // The process exit code: 0 after a normal quit, 1 when the game could not start or a
+    // The process exit code: 0 after a normal quit, 1 when the game could not start (its first
+    // scene missing or broken: headless runs stop at once, a window says so until closed) or a
     // requested screenshot was not written.
     int Run();
 
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<stage::AutomationChannel> _channel;
     std::unique_ptr<stage::AutomationDriver> _driver;
     bool _started = false;
+    bool _startFailed = false;  // the window shows why the game could not start
 };
 
 }  // namespace hog

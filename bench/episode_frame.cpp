@@ -1,9 +1,10 @@
 // What one frame of a real episode costs: chapter 1's first episode booted from the game's first
 // scene, headless at 1280x720 on the software renderer, each iteration one whole frame (input,
-// updates, routines, layout, drawing the scene and the interface, present). The baseline is a
-// raw SDL loop drawing the same final picture list taken from that frame: the scene's sprites and
-// the interface pictures as copies (fills without a picture), in drawing order. Interface labels are left
-// out of the baseline, so the ratio leans against the engine. Prints both medians and the ratio.
+// updates, routines, layout, drawing the scene and the interface, present), playing and with the
+// pause dialog open. The baseline is the pixel limit (see PixelLimit), timed in turns with the
+// engine in one process. Also: heap allocations per steady frame (counted by this program's
+// allocator), the chapter load warm and cold in fresh processes, start to the episode ready, and
+// the run's peak memory. Prints medians, ratios and the budgets.
 #include "bench/MedianReporter.h"
 #include "bench/ServeProcess.h"
 #include "tests/integration/NginxServer.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +32,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
@@ -37,7 +40,9 @@
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawBatch.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
@@ -55,6 +60,9 @@
 #include "game/flow/PackageInfo.h"
 #include "game/flow/ProgressManager.h"
 #include "game/flow/TermsOfUse.h"
+#include "game/story/Conversation.h"
+#include "game/story/DialogSystemController.h"
+#include "game/story/GraphicConversation.h"
 
 
 // The counting operators pair malloc with free on purpose.
@@ -62,6 +70,7 @@
 
 // Every heap allocation of the program, C++ and SDL's own, so a frame's count can be read.
 std::atomic<long> sAllocations{0};
+std::atomic<long> sSdlAllocations{0};  // the part made inside SDL
 
 void* operator new(std::size_t size) {
     ++sAllocations;
@@ -82,14 +91,17 @@ namespace {
 
 void* CountedMalloc(size_t size) {
     ++sAllocations;
+    ++sSdlAllocations;
     return std::malloc(size);
 }
 void* CountedCalloc(size_t count, size_t size) {
     ++sAllocations;
+    ++sSdlAllocations;
     return std::calloc(count, size);
 }
 void* CountedRealloc(void* p, size_t size) {
     ++sAllocations;
+    ++sSdlAllocations;
     return std::realloc(p, size);
 }
 
@@ -131,8 +143,23 @@ bool BootEpisode() {
             return stage::SceneManager::CurrentSceneName() == "GamePlay" && hog::GameController::sInstantiated &&
                    !(hog::LoadingAnimation::Instance && hog::LoadingAnimation::Instance->IsShown());
         }, 900, FRAME);
+    // The chapter opens with its conversation: pressed through as a player would.
+    hog::DialogSystemController* system = hog::DialogSystemController::Instance.Get();
+    for (int presses = 0; ready && presses < 60 && system && hog::DialogSystemController::isConversationShows &&
+                          system->GetCurrConversation() &&
+                          size_t(system->GetCurrIndex()) < system->GetCurrConversation()->GetTexts().size();
+         ++presses) {
+        const hog::GraphicConversation* panel = system->GetGraphicConversation();
+        if (!panel) break;
+        const stage::Vec3 at = stage::Camera::Main()->WorldToScreen(panel->GetTransform().GetPosition());
+        stage::InputQueue::PushMouseDown(at.XY());
+        stage::FrameLoop::Step(FRAME);
+        stage::InputQueue::PushMouseUp(at.XY());
+        stage::FrameLoop::Step(FRAME);
+    }
+    stage::FrameLoop::RunUntil([] { return !hog::DialogSystemController::isConversationShows; }, 120, FRAME);
     stage::FrameLoop::Advance(1.0, FRAME);
-    return ready;
+    return ready && !hog::DialogSystemController::isConversationShows;
 }
 
 void Shutdown() {
@@ -140,6 +167,26 @@ void Shutdown() {
     hog::TermsOfUse::SetConsentPrompt(nullptr);
     stage::FrameLoop::ResetForTests();
     hog::GamePreferences::Close();
+}
+
+// Allocations of 300 frames, one count per frame: the median frame's (a steady one: the timer's
+// label changes once a second and lays out again), the mean, and SDL's own in the median frame.
+void CountAllocations(benchmark::State& state) {
+    std::vector<double> all, sdl;
+    for (int i = 0; i < 300; ++i) {
+        const long before = sAllocations, beforeSdl = sSdlAllocations;
+        stage::FrameLoop::Step(FRAME);
+        all.push_back(double(sAllocations - before));
+        sdl.push_back(double(sSdlAllocations - beforeSdl));
+    }
+    double sum = 0;
+    for (double a : all) sum += a;
+    std::vector<double> sorted = all;
+    std::sort(sorted.begin(), sorted.end());
+    std::sort(sdl.begin(), sdl.end());
+    state.counters["allocs_steady"] = sorted[sorted.size() / 2];
+    state.counters["allocs_steady_sdl"] = sdl[sdl.size() / 2];
+    state.counters["allocs_mean"] = sum / double(all.size());
 }
 
 void BM_EpisodeFrame(benchmark::State& state) {
@@ -150,9 +197,7 @@ void BM_EpisodeFrame(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 10; ++i) stage::FrameLoop::Step(FRAME);
-    const long before = sAllocations;
-    for (int i = 0; i < 100; ++i) stage::FrameLoop::Step(FRAME);
-    state.counters["allocs_per_frame"] = double(sAllocations - before) / 100;
+    CountAllocations(state);
     for (auto _ : state) stage::FrameLoop::Step(FRAME);
     state.counters["drawables"] = stage::Graphics::LastFrameStats().drawables;
     state.counters["copies"] = stage::Graphics::LastFrameStats().copies;
@@ -236,94 +281,255 @@ void BM_PausedFrame(benchmark::State& state) {
         Shutdown();
         return;
     }
-    const long before = sAllocations;
-    for (int i = 0; i < 100; ++i) stage::FrameLoop::Step(FRAME);
-    state.counters["allocs_per_frame"] = double(sAllocations - before) / 100;
+    CountAllocations(state);
     for (auto _ : state) stage::FrameLoop::Step(FRAME);
     state.counters["drawables"] = stage::Graphics::LastFrameStats().drawables;
     state.counters["copies"] = stage::Graphics::LastFrameStats().copies;
+    state.counters["hidden"] = stage::Graphics::LastFrameStats().hidden;
     Shutdown();
 }
 
-// The settled frame's pictures, sent straight to SDL.
-void BM_RawSdlBaseline(benchmark::State& state) {
+// The pixel limit: the cheapest correct SDL drawing of the settled frame's final pixels. It takes
+// what the frame shows (every picture, fill, clip and glyph with its place, tint and turn) and
+// draws it with every saving known, all prepared before the clock runs: nothing under the last
+// opaque full-screen picture, that picture's veil blended into it, every upright scaled picture
+// copied from a copy already at its screen size (so each is a plain clipped copy), opaque
+// pictures unblended in the screen's format, fills unblended when opaque, and text as one copy
+// per glyph instead of triangles.
+class PixelLimit {
+public:
+    explicit PixelLimit(SDL_Renderer* renderer) : _renderer(renderer) {
+        const stage::DrawBatch& frame = stage::Graphics::LastFrame();
+        const auto& commands = frame.Commands();
+        const auto& vertices = frame.Vertices();
+        const auto& indices = frame.Indices();
+        using Kind = stage::DrawBatch::Command::Kind;
+        size_t from = 0;
+        bool clipped = false;
+        for (size_t i = 0; i < commands.size(); ++i) {
+            if (commands[i].kind == Kind::CLIP) clipped = commands[i].clipOn;
+            if (!clipped && stage::DrawBatch::CoversScreen(commands[i], WIDTH, HEIGHT)) from = i;
+        }
+        // Without a picture over the whole screen the frame starts from the camera's background.
+        _clear = !(from < commands.size() && stage::DrawBatch::CoversScreen(commands[from], WIDTH, HEIGHT));
+        if (const stage::Camera* camera = stage::Camera::Main()) {
+            const stage::Color bg = camera->GetBackgroundColor();
+            _background = {Uint8(bg.r * 255 + 0.5f), Uint8(bg.g * 255 + 0.5f), Uint8(bg.b * 255 + 0.5f), 255};
+        }
+        for (size_t i = from; i < commands.size(); ++i) {
+            const stage::DrawBatch::Command& c = commands[i];
+            Op op;
+            op.r = c.r, op.g = c.g, op.b = c.b, op.a = c.a;
+            switch (c.kind) {
+                case Kind::CLIP:
+                    op.kind = c.clipOn ? Op::CLIP : Op::UNCLIP;
+                    op.clip = {c.src.x, c.src.y, c.src.w, c.src.h};
+                    break;
+                case Kind::FILL:
+                    op.kind = Op::FILL;
+                    op.dst = {c.dst.x, c.dst.y, c.dst.w, c.dst.h};
+                    break;
+                case Kind::COPY: {
+                    op.kind = Op::COPY;
+                    op.dst = {c.dst.x, c.dst.y, c.dst.w, c.dst.h};
+                    op.src = {c.src.x, c.src.y, c.src.w, c.src.h};
+                    op.texture = c.sdl;
+                    op.angle = c.angle;
+                    op.flip = SDL_RendererFlip(c.flip);
+                    const bool upright = c.angle == 0 && c.flip == 0;
+                    Uint32 veil = 0;
+                    if (i == from && i + 1 < commands.size() && commands[i + 1].kind == Kind::FILL &&
+                        stage::DrawBatch::CoversScreen(c, WIDTH, HEIGHT) && (c.r & c.g & c.b) == 255) {
+                        const auto& f = commands[i + 1];
+                        veil = Uint32(f.r) << 24 | Uint32(f.g) << 16 | Uint32(f.b) << 8 | f.a;
+                        ++i;
+                    }
+                    if (upright && (veil || c.src.w != int(c.dst.w) || c.src.h != int(c.dst.h))) {
+                        op.texture = Scaled(c.sdl, op.src, int(c.dst.w), int(c.dst.h), veil);
+                        op.src = {0, 0, int(c.dst.w), int(c.dst.h)};
+                    }
+                    break;
+                }
+                case Kind::GEOMETRY: {
+                    // Glyphs and upright quads are rectangles: one copy each. Anything else stays triangles.
+                    int tw = 0, th = 0;
+                    SDL_QueryTexture(c.sdl, nullptr, nullptr, &tw, &th);
+                    const stage::DrawBatch::Vertex* v = vertices.data() + c.firstVertex;
+                    for (int q = 0; q + 3 < c.vertexCount; q += 4) {
+                        const auto& a = v[q];
+                        const auto& b = v[q + 2];
+                        Op glyph;
+                        glyph.kind = Op::COPY;
+                        glyph.texture = c.sdl;
+                        glyph.r = a.r, glyph.g = a.g, glyph.b = a.b, glyph.a = a.a;
+                        glyph.src = {int(std::lround(std::min(a.u, b.u) * float(tw))), int(std::lround(std::min(a.v, b.v) * float(th))),
+                                     int(std::lround(std::fabs(b.u - a.u) * float(tw))), int(std::lround(std::fabs(b.v - a.v) * float(th)))};
+                        glyph.dst = {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+                        _ops.push_back(glyph);
+                    }
+                    (void)indices;
+                    continue;
+                }
+            }
+            _ops.push_back(op);
+        }
+    }
+    ~PixelLimit() {
+        for (SDL_Texture* t : _owned) SDL_DestroyTexture(t);
+    }
+
+    void Draw() const {
+        if (_clear) {
+            SDL_SetRenderDrawColor(_renderer, _background.r, _background.g, _background.b, 255);
+            SDL_RenderClear(_renderer);
+        }
+        for (const Op& op : _ops) {
+            switch (op.kind) {
+                case Op::CLIP:
+                    SDL_RenderSetClipRect(_renderer, &op.clip);
+                    break;
+                case Op::UNCLIP:
+                    SDL_RenderSetClipRect(_renderer, nullptr);
+                    break;
+                case Op::FILL:
+                    SDL_SetRenderDrawBlendMode(_renderer, op.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    SDL_SetRenderDrawColor(_renderer, op.r, op.g, op.b, op.a);
+                    SDL_RenderFillRectF(_renderer, &op.dst);
+                    break;
+                case Op::COPY:
+                    SDL_SetTextureColorMod(op.texture, op.r, op.g, op.b);
+                    SDL_SetTextureAlphaMod(op.texture, op.a);
+                    if (op.angle == 0 && op.flip == SDL_FLIP_NONE) {
+                        SDL_RenderCopyF(_renderer, op.texture, &op.src, &op.dst);
+                    } else {
+                        SDL_RenderCopyExF(_renderer, op.texture, &op.src, &op.dst, op.angle, nullptr, op.flip);
+                    }
+                    SDL_SetTextureColorMod(op.texture, 255, 255, 255);
+                    SDL_SetTextureAlphaMod(op.texture, 255);
+                    break;
+            }
+        }
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_RenderPresent(_renderer);
+    }
+    size_t Calls() const { return _ops.size(); }
+
+private:
+    struct Op {
+        enum Kind { COPY, FILL, CLIP, UNCLIP } kind = COPY;
+        SDL_Texture* texture = nullptr;
+        SDL_Rect src{}, clip{};
+        SDL_FRect dst{};
+        double angle = 0;
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+    };
+
+    // The picture's part at its screen size (with a veil blended in), made once.
+    SDL_Texture* Scaled(SDL_Texture* source, const SDL_Rect& src, int w, int h, Uint32 veil) {
+        Uint32 format = 0;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_QueryTexture(source, &format, nullptr, nullptr, nullptr);
+        SDL_GetTextureBlendMode(source, &mode);
+        SDL_Texture* t = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!t) return source;
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_SetRenderTarget(_renderer, t);
+        SDL_RenderCopy(_renderer, source, &src, nullptr);
+        if (veil) {
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(_renderer, Uint8(veil >> 24), Uint8(veil >> 16), Uint8(veil >> 8), Uint8(veil));
+            SDL_RenderFillRect(_renderer, nullptr);
+        }
+        SDL_SetRenderTarget(_renderer, nullptr);
+        SDL_SetTextureBlendMode(source, mode);
+        SDL_SetTextureBlendMode(t, mode);
+        _owned.push_back(t);
+        return t;
+    }
+
+    SDL_Renderer* _renderer;
+    bool _clear = true;
+    SDL_Color _background{0, 0, 0, 255};
+    std::vector<Op> _ops;
+    std::vector<SDL_Texture*> _owned;
+};
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Opens the pause dialog through the input queue; false when it does not show.
+bool OpenPause() {
+    stage::Object* pause = stage::World::FindByPath("EpisodeCanvas/PauseButton", true);
+    const auto at = pause ? stage::SceneQuery::TapPoint(*pause) : std::nullopt;
+    if (!at) return false;
+    stage::InputQueue::PushMouseDown(*at);
+    stage::FrameLoop::Step(FRAME);
+    stage::InputQueue::PushMouseUp(*at);
+    stage::FrameLoop::Advance(1.0, FRAME);
+    stage::Object* dialog = stage::World::FindByPath("DialogsCanvas/LevelPausedDialog", true);
+    return dialog && dialog->IsActiveInHierarchy();
+}
+
+struct Alternation {
+    double engine = 0, limit = 0, paused = 0, pausedLimit = 0;
+    size_t limitCalls = 0, pausedLimitCalls = 0;
+};
+
+// The engine's whole frame and the pixel limit of that frame, timed in turns in one process so
+// the machine's noise falls on both: rounds of 20 frames each, medians of the rounds; then the
+// same with the pause dialog open.
+Alternation Alternate(int rounds) {
+    using Clock = std::chrono::steady_clock;
+    Alternation out;
     stage::LogCapture quiet;
     if (!BootEpisode()) {
-        state.SkipWithError("the episode did not start");
         Shutdown();
-        return;
+        return out;
     }
-    const stage::Camera* camera = stage::Camera::Main();
     SDL_Renderer* renderer = stage::Graphics::GetRenderer();
-    struct Copy {
-        int order;
-        SDL_Texture* texture;
-        SDL_Rect src;
-        SDL_FRect dst;
+    auto timeFrames = [](auto&& frame) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < 20; ++i) frame();
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / 20;
     };
-    std::vector<Copy> copies;
-    for (stage::SpriteRenderer* r : stage::World::FindObjectsOfType<stage::SpriteRenderer>()) {
-        if (!r->IsVisible() || !r->GetSprite()) continue;
-        const stage::Bounds b = r->GetBounds();
-        const stage::Vec3 lo = camera->WorldToScreen(b.Min());
-        const stage::Vec3 hi = camera->WorldToScreen(b.Max());
-        const stage::Rect rect = r->GetSprite()->GetRect();
-        copies.push_back({r->GetSortingOrder(), r->GetSprite()->GetTexturePtr()->GetSdlTexture(),
-                          {int(rect.x), int(rect.y), int(rect.width), int(rect.height)},
-                          {lo.x, HEIGHT - hi.y, hi.x - lo.x, hi.y - lo.y}});
-    }
-    std::stable_sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) { return a.order < b.order; });
-    // Interface pictures are unturned rectangles: one copy each (a fill without a picture), the
-    // cheapest calls this renderer has.
-    struct Piece {
-        SDL_Texture* texture;
-        SDL_Rect src;
-        SDL_FRect dst;
-        SDL_Color color;
-    };
-    std::vector<Piece> ui;
-    for (stage::UiImage* image : stage::World::FindObjectsOfType<stage::UiImage>()) {
-        if (!image->IsActiveAndEnabled()) continue;
-        const stage::RectTransform* rect = image->GetRectTransform();
-        if (!rect) continue;
-        stage::Texture* texture = image->GetSprite() ? image->GetSprite()->GetTexturePtr() : nullptr;
-        const stage::Color c = image->GetColor();
-        const SDL_Color color{Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255), Uint8(c.a * 255)};
-        for (const auto& quad : image->BuildGeometry()) {
-            const stage::Vec3 a = camera->WorldToScreen(rect->GetTransform().TransformPoint({quad.position[0].x, quad.position[0].y, 0}));
-            const stage::Vec3 b = camera->WorldToScreen(rect->GetTransform().TransformPoint({quad.position[2].x, quad.position[2].y, 0}));
-            Piece piece{texture ? texture->GetSdlTexture() : nullptr, {}, {a.x, HEIGHT - b.y, b.x - a.x, b.y - a.y}, color};
-            if (texture) {
-                const float w = float(texture->Width()), h = float(texture->Height());
-                piece.src = {int(quad.uv[3].x * w), int(quad.uv[3].y * h), int((quad.uv[1].x - quad.uv[3].x) * w),
-                             int((quad.uv[1].y - quad.uv[3].y) * h)};
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1 && !OpenPause()) break;
+        stage::FrameLoop::Step(FRAME);
+        stage::Image engineFrame, limitFrame;
+        stage::Graphics::ReadPixels(engineFrame);
+        PixelLimit limit(renderer);
+        limit.Draw();
+        stage::Graphics::ReadPixels(limitFrame);
+        // The limit must show the same picture: glyphs copied instead of filled as triangles may
+        // differ at their edges.
+        const stage::Image::Difference d = stage::Image::Compare(engineFrame, limitFrame, 2);
+        std::printf("%s limit picture: %d pixels differ by more than 2 from the engine's (largest %d)\n",
+                    pass == 0 ? "playing" : "paused", d.pixelsOverTolerance, d.maxChannelDelta);
+        std::vector<double> engine, raw;
+        for (int r = 0; r < rounds; ++r) {
+            engine.push_back(timeFrames([] { stage::FrameLoop::Step(FRAME); }));
+            raw.push_back(timeFrames([&] { limit.Draw(); }));
+        }
+        if (std::getenv("HOG_BENCH_BREAKDOWN")) {
+            std::vector<double> render;
+            for (int r = 0; r < rounds; ++r) {
+                render.push_back(timeFrames([&] {
+                    stage::Graphics::RenderFrame();
+                    SDL_RenderPresent(renderer);
+                }));
             }
-            ui.push_back(piece);
+            std::printf("render only %.3f ms\n", Median(render));
         }
+        (pass == 0 ? out.engine : out.paused) = Median(engine);
+        (pass == 0 ? out.limit : out.pausedLimit) = Median(raw);
+        (pass == 0 ? out.limitCalls : out.pausedLimitCalls) = limit.Calls();
     }
-    for (auto _ : state) {
-        SDL_SetRenderDrawColor(renderer, 26, 20, 16, 255);
-        SDL_RenderClear(renderer);
-        for (const Copy& c : copies) {
-            if (c.order >= 100) break;
-            SDL_RenderCopyF(renderer, c.texture, &c.src, &c.dst);
-        }
-        for (const Piece& p : ui) {
-            if (p.texture) {
-                SDL_RenderCopyF(renderer, p.texture, &p.src, &p.dst);
-            } else {
-                SDL_SetRenderDrawColor(renderer, p.color.r, p.color.g, p.color.b, p.color.a);
-                SDL_RenderFillRectF(renderer, &p.dst);
-            }
-        }
-        for (const Copy& c : copies) {
-            if (c.order >= 100) SDL_RenderCopyF(renderer, c.texture, &c.src, &c.dst);
-        }
-        SDL_RenderPresent(renderer);
-    }
-    state.counters["copies"] = double(copies.size());
-    state.counters["ui_pictures"] = double(ui.size());
     Shutdown();
+    return out;
 }
 
 // From the "GamePlay" scene load to the chapter placed and its words drawn, frames stepped as
@@ -397,6 +603,27 @@ int ColdRun(std::chrono::steady_clock::time_point start) {
     return 1;
 }
 
+// Pictures of the playing and the paused frame with a fixed random seed, to compare drawing
+// paths pixel for pixel: DIR/playing.png and DIR/paused.png.
+int Shots(const std::string& folder) {
+    stage::LogCapture quiet;
+    stage::Random::Seed(7);
+    if (!BootEpisode()) return 1;
+    stage::Backend::RequestScreenshot(folder + "/playing.png");
+    stage::FrameLoop::Step(FRAME);
+    stage::Object* pause = stage::World::FindByPath("EpisodeCanvas/PauseButton", true);
+    const auto at = pause ? stage::SceneQuery::TapPoint(*pause) : std::nullopt;
+    if (!at) return 1;
+    stage::InputQueue::PushMouseDown(*at);
+    stage::FrameLoop::Step(FRAME);
+    stage::InputQueue::PushMouseUp(*at);
+    stage::FrameLoop::Advance(1.0, FRAME);
+    stage::Backend::RequestScreenshot(folder + "/paused.png");
+    stage::FrameLoop::Step(FRAME);
+    Shutdown();
+    return 0;
+}
+
 // Runs fresh processes of this program and returns the medians of their chapter loads and
 // start-to-ready times.
 std::pair<double, double> ColdRuns(int runs) {
@@ -441,21 +668,38 @@ BENCHMARK(BM_EpisodeFrameWithPrefetch)->Unit(benchmark::kMillisecond)->Repetitio
 BENCHMARK(BM_EpisodeFrameWithPacedPrefetch)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EpisodeFrameLoaderIdle)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PausedFrame)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RawSdlBaseline)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ChapterLoad)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     SDL_SetMemoryFunctions(CountedMalloc, CountedCalloc, CountedRealloc, std::free);
     if (argc > 1 && std::string(argv[1]) == "--cold-run") return ColdRun(start);
+    if (argc > 2 && std::string(argv[1]) == "--shots") return Shots(argv[2]);
+    if (argc > 2 && std::string(argv[1]) == "--steady") {
+        // Only steady frames after the boot, for a heap profiler to look at.
+        stage::LogCapture quiet;
+        if (!BootEpisode()) return 1;
+        if (argc > 3 && !OpenPause()) return 1;
+        const long before = sAllocations;
+        const int frames = std::atoi(argv[2]);
+        for (int i = 0; i < frames; ++i) stage::FrameLoop::Step(FRAME);
+        std::printf("%.2f allocations a frame\n", double(sAllocations - before) / std::max(1, frames));
+        Shutdown();
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double engine = reporter.medians["BM_EpisodeFrame"];
-    const double raw = reporter.medians["BM_RawSdlBaseline"];
-    if (engine > 0 && raw > 0) {
-        std::printf("\nmedian episode frame: engine %.3f ms (update and render), raw SDL %.3f ms\n", engine, raw);
-        std::printf("engine / raw SDL = %.3f (budget 1.30): %s\n", engine / raw, engine / raw <= 1.3 ? "within" : "OVER");
+    const Alternation alt = Alternate(15);
+    if (alt.engine > 0 && alt.limit > 0) {
+        std::printf("\nengine frame and pixel limit in turns, medians of 15 rounds of 20 frames:\n");
+        std::printf("playing: engine %.3f ms (update and render), limit %.3f ms (%zu calls): engine / limit = %.3f (budget 1.10): %s\n",
+                    alt.engine, alt.limit, alt.limitCalls, alt.engine / alt.limit, alt.engine / alt.limit <= 1.1 ? "within" : "OVER");
+    }
+    if (alt.paused > 0 && alt.pausedLimit > 0) {
+        std::printf("paused: engine %.3f ms, limit %.3f ms (%zu calls): engine / limit = %.3f; paused / playing = %.3f (budget 1.00): %s\n",
+                    alt.paused, alt.pausedLimit, alt.pausedLimitCalls, alt.paused / alt.pausedLimit, alt.paused / alt.engine,
+                    alt.paused <= alt.engine ? "within" : "OVER");
     }
     for (const auto& [name, how] : {std::pair<const char*, const char*>{"BM_EpisodeFrameWithPrefetch", "back to back from loopback"},
                                     {"BM_EpisodeFrameWithPacedPrefetch", "from nginx at 2 MB/s"}}) {
@@ -471,8 +715,7 @@ int main(int argc, char** argv) {
     }
     if (const double paused = reporter.medians["BM_PausedFrame"], engine = reporter.medians["BM_EpisodeFrame"];
         paused > 0 && engine > 0) {
-        std::printf("paused frame %.3f ms / playing frame %.3f ms = %.2f (budget 1.00): %s\n", paused, engine,
-                    paused / engine, paused <= engine ? "within" : "OVER");
+        std::printf("separate runs: paused frame %.3f ms / playing frame %.3f ms = %.2f\n", paused, engine, paused / engine);
     }
     const auto [coldLoad, coldReady] = ColdRuns(6);
     std::printf("cold chapter load in a fresh process (scene load to chapter placed), median: %.1f ms (budget 150): %s\n",

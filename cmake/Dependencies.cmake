@@ -11,13 +11,14 @@ pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+pkg_check_modules(ZSTD REQUIRED IMPORTED_TARGET libzstd)
 find_package(ZLIB REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 
 add_library(hog_deps_engine INTERFACE)
 target_link_libraries(hog_deps_engine INTERFACE
   SDL2::SDL2 PkgConfig::SDL2_TTF PkgConfig::SDL2_IMAGE PkgConfig::SQLITE3 PkgConfig::CURL
-  PkgConfig::MINIZIP PkgConfig::UTF8PROC PkgConfig::PNG PkgConfig::VORBISFILE ZLIB::ZLIB Threads::Threads)
+  PkgConfig::MINIZIP PkgConfig::UTF8PROC PkgConfig::PNG PkgConfig::VORBISFILE PkgConfig::ZSTD ZLIB::ZLIB Threads::Threads)
 # The JSON library is header-only and heavy: include it in .cpp files only, never in headers.
 target_link_libraries(hog_deps_engine INTERFACE nlohmann_json::nlohmann_json)
 

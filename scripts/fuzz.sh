@@ -17,12 +17,43 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja \
   -DHOG_FUZZ=ON -DHOG_BUILD_BENCH=OFF -DHOG_WERROR=ON >/dev/null
 
 mapfile -t TARGETS < <(cd "$ROOT/tests/fuzz" && ls ./*.cpp | sed 's|^\./||; s|\.cpp$||')
-cmake --build "$BUILD" -j"$(nproc)" --target "${TARGETS[@]/#/fuzz_}"
+cmake --build "$BUILD" -j"${JOBS:-$(nproc)}" --target "${TARGETS[@]/#/fuzz_}"
 
-# Seeds: small valid packed files and manifests, so the fuzzer starts past the zip directory.
+# Seeds: valid packed files made by the game's own packer and their manifests, so the fuzzer
+# starts past the zip directory and the digests; the structure-aware mutator in the packed-file
+# target takes it from there. The packer of the normal build is used when there is one.
 CORPUS="$BUILD/corpus"
 rm -rf "$CORPUS"
 mkdir -p "$CORPUS/PackedFileFuzz" "$CORPUS/PackedManifestFuzz" "$CORPUS/ContentLoaderFuzz" "$BUILD/findings"
+PACK="${PACK:-$ROOT/build/tools/pack}"
+if [ ! -x "$PACK" ]; then
+  cmake --build "$BUILD" -j"${JOBS:-$(nproc)}" --target pack
+  PACK="$BUILD/tools/pack"
+fi
+SEEDS="$BUILD/pack-seeds"
+rm -rf "$SEEDS"
+mkdir -p "$SEEDS/sources" "$SEEDS/packed"
+# The packer's test chapter under a few chapter numbers, with and without its sounds.
+for n in 4 5 6; do
+  cp -r "$ROOT/tests/data/tools/pack/part_1_chapter_4" "$SEEDS/sources/part_1_chapter_$n"
+  if [ "$n" != 4 ]; then
+    mv "$SEEDS/sources/part_1_chapter_$n/Chapter_4.template.json" "$SEEDS/sources/part_1_chapter_$n/Chapter_$n.template.json"
+  fi
+done
+rm -rf "$SEEDS/sources/part_1_chapter_6/sounds"
+"$PACK" --out "$SEEDS/packed" --all "$SEEDS/sources" >/dev/null
+# Whatever the build packed for the content server too.
+if [ -d "$ROOT/build/server/downloadable_files_v1" ]; then
+  find "$ROOT/build/server/downloadable_files_v1" -maxdepth 1 -type f -size -4M -exec cp {} "$SEEDS/packed/" \;
+fi
+python3 - "$SEEDS/packed" "$CORPUS" <<'PY'
+import pathlib, sys, zipfile
+packed, corpus = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+for n, pack in enumerate(sorted(p for p in packed.iterdir() if p.is_file())):
+    (corpus / "PackedFileFuzz" / ("packed-%s" % pack.name)).write_bytes(pack.read_bytes())
+    with zipfile.ZipFile(pack) as z:
+        (corpus / "PackedManifestFuzz" / ("packed-%s.json" % pack.name)).write_bytes(z.read("manifest.json"))
+PY
 # The content fixtures of the tests seed the content loader's run.
 find "$ROOT/tests/data/content" -name '*.json' -exec cp {} "$CORPUS/ContentLoaderFuzz/" \; 2>/dev/null || true
 python3 - "$CORPUS" <<'PY'
@@ -52,13 +83,16 @@ PY
 status=0
 for t in "${TARGETS[@]}"; do
   echo "fuzz: $t for ${SECONDS_EACH}s"
-  if ! "$BUILD/tests/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
+  DICT=()
+  if [ -f "$ROOT/tests/fuzz/$t.dict" ]; then DICT=(-dict="$ROOT/tests/fuzz/$t.dict"); fi
+  if ! "$BUILD/tests/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 "${DICT[@]}" \
       -artifact_prefix="$BUILD/findings/$t-" -print_final_stats=1 "$CORPUS/$t" 2>"$BUILD/findings/$t.log"; then
     echo "fuzz: $t found a problem; see $BUILD/findings/$t.log"
     tail -n 40 "$BUILD/findings/$t.log"
     status=1
   else
     grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$BUILD/findings/$t.log" | sed "s/^/fuzz: $t /"
+    grep -E "^#[0-9]+.*DONE" "$BUILD/findings/$t.log" | sed "s/^/fuzz: $t /"
   fi
 done
 exit $status

@@ -9,13 +9,13 @@ PACKAGES=(
   # Engine libraries
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libsqlite3-dev libcurl4-openssl-dev libminizip-dev zlib1g-dev libpng-dev
-  libutf8proc-dev nlohmann-json3-dev libvorbis-dev
+  libutf8proc-dev nlohmann-json3-dev libvorbis-dev libzstd-dev
   # Tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   # The web server the download tests run against, as production serves the chapters
   nginx
   # Content pipeline: SVG rasterizing, blurred copies, fonts and their subsets, voices, sounds
-  librsvg2-bin imagemagick fonts-noto-core fonts-noto-cjk fonttools espeak-ng sox
+  librsvg2-bin imagemagick fonts-noto-core fonts-noto-cjk fonttools espeak-ng sox zstd
   # Fuzzing the readers of downloaded files (clang with its libFuzzer and sanitizer runtimes)
   clang libclang-rt-dev
   # sox's OGG Vorbis writer (sox alone may come with only the ALSA format module)

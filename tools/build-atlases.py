@@ -5,7 +5,8 @@
   build-atlases.py --assets assets --out OUT --index                        # the sets' index files
 
 The atlases, their sources and the resolution sets are declared in assets/art/atlases.json
-(see docs/content.md). Outputs: OUT/<set>/<page>.png and .json, OUT/<set>/<atlas>.atlas.json.
+(see docs/content.md). Outputs: OUT/<set>/<page>.png, .zpx (the same pixels, quick to decode)
+and .json, OUT/<set>/<atlas>.atlas.json.
 """
 
 import argparse
@@ -77,8 +78,25 @@ def remove_previous(set_dir, name):
     for page in pages:
         page_json = set_dir / page
         (set_dir / pathlib.Path(page).with_suffix(".png").name).unlink(missing_ok=True)
+        (set_dir / pathlib.Path(page).with_suffix(".zpx").name).unlink(missing_ok=True)
         page_json.unlink(missing_ok=True)
     listing.unlink()
+
+
+def finish_pages(set_dir, page_files):
+    """Marks the tables of pages without a translucent pixel, which the game draws unblended, and
+    writes each page's fast copy (which the game decodes instead of the PNG, kept for the tools)."""
+    tables = [set_dir / page for page in page_files]
+    pngs = [set_dir / json.loads(t.read_text(encoding="utf-8"))["texture"] for t in tables]
+    raster.parallel(lambda png: raster.fast_page(png, png.with_suffix(".zpx")), pngs)
+    for table_path, png, is_opaque in zip(tables, pngs, raster.opaque(pngs)):
+        table = json.loads(table_path.read_text(encoding="utf-8"))
+        table.pop("opaque", None)
+        table.pop("pixels", None)
+        if is_opaque:
+            table["opaque"] = True
+        table["pixels"] = png.with_suffix(".zpx").name
+        write_json(table_path, table)
 
 
 def render_all(svgs, work, scale, fixed_size):
@@ -135,6 +153,7 @@ def build_packed(config, atlas, svgs, work, sets, out):
                        packer.page_table(f"{stem}.png", page["size"], frames))
             page_files.append(f"{stem}.json")
         raster.parallel(lambda job: raster.compose(*job), compose_jobs)
+        finish_pages(out / s["name"], page_files)
         write_json(out / s["name"] / f"{atlas['name']}.atlas.json",
                    {"name": atlas["name"], "kind": atlas["kind"], "pages": page_files})
 
@@ -183,6 +202,7 @@ def build_image(config, atlas, svgs, work, sets, out):
                        packer.page_table(f"{bname}.png", (bw, bh), frames))
             listing["pages"].append(f"{bname}.json")
             listing["pictures"][bname] = [bname]
+        finish_pages(out / s["name"], listing["pages"])
         write_json(out / s["name"] / f"{atlas['name']}.atlas.json", listing)
 
 
@@ -217,15 +237,16 @@ def build_atlas(assets, out, work, name):
     shutil.rmtree(work, ignore_errors=True)
 
 
-def build_index(assets, out):
-    """Per set: atlases.json naming every atlas listing, after checking frame names are unique."""
+def build_index(assets, out, extra=()):
+    """Per set: atlases.json naming every atlas listing (and the listings other steps wrote,
+    named in extra), after checking frame names are unique."""
     config = load_config(assets)
     for s in config["sets"]:
         set_dir = out / s["name"]
         owners = {}
         listings = []
-        for atlas in config["atlases"]:
-            listing_name = f"{atlas['name']}.atlas.json"
+        for name in [atlas["name"] for atlas in config["atlases"]] + list(extra):
+            listing_name = f"{name}.atlas.json"
             listing = json.loads((set_dir / listing_name).read_text(encoding="utf-8"))
             for page in listing["pages"]:
                 table = json.loads((set_dir / page).read_text(encoding="utf-8"))
@@ -245,11 +266,12 @@ def main():
     parser.add_argument("--work", type=pathlib.Path, help="scratch folder for single pictures")
     parser.add_argument("--atlas", help="the atlas to build")
     parser.add_argument("--index", action="store_true", help="write each set's atlases.json")
+    parser.add_argument("--extra", action="append", default=[], help="another step's listing to index")
     parser.add_argument("--stamp", type=pathlib.Path, help="file to touch when done")
     args = parser.parse_args()
     try:
         if args.index:
-            build_index(args.assets, args.out)
+            build_index(args.assets, args.out, args.extra)
         elif args.atlas and args.work:
             build_atlas(args.assets, args.out, args.work, args.atlas)
         else:

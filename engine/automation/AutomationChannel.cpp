@@ -45,6 +45,11 @@ void AutomationChannel::DropPartial() {
     _overflowing = false;
 }
 
+void AutomationChannel::DropAll() {
+    DropPartial();
+    _lines.clear();
+}
+
 void AutomationChannel::Finish(std::string text, bool tooLong) {
     if (!tooLong && IsBlank(text)) return;
     if (!text.empty() && text.back() == '\r') text.pop_back();

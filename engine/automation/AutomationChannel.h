@@ -37,6 +37,8 @@ protected:
     void FeedEnd();
     // Forgets a partial line (its sender went away).
     void DropPartial();
+    // Forgets every line not yet taken, and the partial one.
+    void DropAll();
     std::optional<Line> TakeLine();
     bool HasLines() const { return !_lines.empty(); }
 

@@ -1,5 +1,7 @@
 #include "engine/automation/AutomationDriver.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,10 +20,12 @@
 #include "engine/backend/Backend.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/render/Graphics.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace stage {
@@ -153,7 +157,11 @@ struct Context {
     bool& quit;
     std::function<std::vector<std::string>(size_t)> logTail;
 
-    void Step() const { FrameLoop::Step(options.frameSeconds); }
+    // A stop signal ends the command between two frames, so the game can quit at once.
+    void Step() const {
+        if (StopSignals::Received()) throw CommandError{"stopped: the game is quitting"};
+        FrameLoop::Step(options.frameSeconds);
+    }
     std::function<void()> Stepper() const {
         return [this] { Step(); };
     }
@@ -164,7 +172,12 @@ struct Context {
         if (seconds > options.maxCommandSeconds) {
             throw CommandError{Quoted(key) + " is beyond the limit of " + std::to_string(options.maxCommandSeconds) + " s"};
         }
-        return int(std::ceil(seconds / double(options.frameSeconds) - 1e-6));
+        const double frames = std::ceil(seconds / double(options.frameSeconds) - 1e-6);
+        if (frames > double(options.maxCommandFrames)) {
+            throw CommandError{Quoted(key) + " needs more than " + std::to_string(options.maxCommandFrames) +
+                               " frames at this frame time"};
+        }
+        return int(frames);
     }
 };
 
@@ -225,7 +238,9 @@ Json Pinch(const Json& c, const Context& ctx) {
 Json Step(const Json& c, const Context& ctx) {
     const double frames = Number(c, "frames", 1.0);
     if (frames < 0 || frames != std::floor(frames)) throw CommandError{"\"frames\" must be a whole number, 0 or more"};
-    if (frames * ctx.options.frameSeconds > ctx.options.maxCommandSeconds) throw CommandError{"\"frames\" is beyond the limit"};
+    if (frames * ctx.options.frameSeconds > ctx.options.maxCommandSeconds || frames > ctx.options.maxCommandFrames) {
+        throw CommandError{"\"frames\" is beyond the limit"};
+    }
     for (int i = 0; i < int(frames); ++i) ctx.Step();
     Json answer = Ok();
     answer["frames"] = int(frames);
@@ -354,12 +369,19 @@ Json Screenshot(const Json& c, const Context& ctx) {
     const std::string file = String(c, "file");
     if (file.empty()) throw CommandError{"\"file\" must not be empty"};
     if (!Backend::IsRunning()) throw CommandError{"no output to take a picture of"};
-    // An older picture at the path must not pass for this one.
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
+    if (const std::string problem = Graphics::ScreenshotTargetProblem(file); !problem.empty()) {
+        throw CommandError{"screenshot refused: " + problem};
+    }
+    // The picture arrives by a rename, so a new one has a new file number: an older picture at
+    // the path must not pass for this one.
+    struct stat before {};
+    const bool existed = ::lstat(file.c_str(), &before) == 0;
     Backend::RequestScreenshot(file);
     ctx.Step();
-    if (!std::filesystem::is_regular_file(file, ignored)) throw CommandError{"screenshot not written: " + file + " (see the log)"};
+    struct stat after {};
+    if (::lstat(file.c_str(), &after) != 0 || !S_ISREG(after.st_mode) || (existed && after.st_ino == before.st_ino)) {
+        throw CommandError{"screenshot not written: " + file + " (see the log)"};
+    }
     Json answer = Ok();
     answer["file"] = file;
     return answer;

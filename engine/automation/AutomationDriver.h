@@ -33,6 +33,8 @@ public:
         // Upper bound of one command's game time (waits, holds, time-outs), against scripts that
         // would otherwise run for ever.
         double maxCommandSeconds = 3600;
+        // Upper bound of the frames one command steps, whatever the frame time.
+        int maxCommandFrames = 100000;
     };
 
     explicit AutomationDriver(Options options);

@@ -6,11 +6,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <random>
 #include <chrono>
 #include <cstring>
 
 #include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
 
 namespace stage {
 
@@ -20,6 +25,11 @@ AutomationServer::~AutomationServer() {
 }
 
 bool AutomationServer::Listen(int port) {
+    if (_token.size() < MIN_TOKEN_LENGTH) {
+        Log::Write("AUTOMATION", "the automation token must have at least " + std::to_string(MIN_TOKEN_LENGTH) +
+                                     " characters");
+        return false;
+    }
     if (port < 0 || port > 65535) {
         Log::Write("AUTOMATION", "automation port out of range: " + std::to_string(port));
         return false;
@@ -52,7 +62,20 @@ std::optional<AutomationChannel::Line> AutomationServer::NextLine(int timeoutMs)
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
     while (true) {
-        if (auto line = TakeLine()) return line;
+        while (auto line = TakeLine()) {
+            if (LooksLikeHttp(line->text)) {
+                RefuseClient("a web request was sent to the automation port; nothing it sent is run");
+                break;
+            }
+            if (_clientTrusted) return line;
+            if (!IsTokenLine(line->text)) {
+                Reply(R"({"ok":false,"error":"the first line must be {\"token\":\"...\"} with this run's token"})");
+                RefuseClient("a connection without the automation token was closed");
+                break;
+            }
+            _clientTrusted = true;
+            Reply(R"({"ok":true})");
+        }
         // A client that finished sending has had every line answered: make room for the next.
         if (_clientEnded) CloseClient();
         if (_listener < 0) return std::nullopt;
@@ -103,10 +126,61 @@ void AutomationServer::Reply(std::string_view answer) {
     }
 }
 
+void AutomationServer::RefuseClient(const std::string& why) {
+    Log::Write("AUTOMATION", why);
+    CloseClient();
+    DropAll();
+}
+
+bool AutomationServer::IsTokenLine(const std::string& line) const {
+    const nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
+    if (!parsed.is_object() || parsed.size() != 1 || !parsed.contains("token") || !parsed["token"].is_string()) {
+        return false;
+    }
+    const std::string& given = parsed["token"].get_ref<const std::string&>();
+    if (_token.empty()) return false;
+    // Compared in full whatever the first difference, so timing tells nothing of the token.
+    unsigned difference = given.size() == _token.size() ? 0u : 1u;
+    for (size_t i = 0; i < given.size(); ++i) difference |= unsigned(given[i] ^ _token[i % _token.size()]);
+    return difference == 0;
+}
+
+std::string AutomationServer::NewToken() {
+    std::random_device source;
+    static constexpr char DIGITS[] = "0123456789abcdef";
+    std::string token;
+    for (int i = 0; i < 8; ++i) {
+        const uint32_t word = source();
+        for (int shift = 0; shift < 32; shift += 8) token.push_back(DIGITS[(word >> shift) & 0xf]);
+    }
+    return token;
+}
+
+bool AutomationServer::LooksLikeHttp(std::string_view line) {
+    // "METHOD target HTTP/x"
+    const size_t firstSpace = line.find(' ');
+    if (firstSpace != std::string_view::npos && firstSpace > 0) {
+        const std::string_view method = line.substr(0, firstSpace);
+        const bool upper = std::all_of(method.begin(), method.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+        const size_t version = line.rfind(" HTTP/");
+        if (upper && version != std::string_view::npos && version > firstSpace) return true;
+    }
+    // "Name: value": a header name is made of token characters.
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    const auto isTokenChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+    };
+    const std::string_view name = line.substr(0, colon);
+    return std::all_of(name.begin(), name.end(), isTokenChar);
+}
+
 void AutomationServer::CloseClient() {
     if (_client >= 0) ::close(_client);
     _client = -1;
     _clientEnded = false;
+    _clientTrusted = false;
     // A line cut short by a broken connection is not a command.
     DropPartial();
 }

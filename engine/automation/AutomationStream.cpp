@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,13 @@ std::unique_ptr<AutomationStream> AutomationStream::Open(const std::string& sour
     const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         Log::Write("AUTOMATION", "cannot open the script " + source + ": " + std::strerror(errno));
+        return nullptr;
+    }
+    // A folder opens for reading but never gives a line: the run would wait for ever.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        Log::Write("AUTOMATION", "cannot open the script " + source + ": it is a folder");
+        ::close(fd);
         return nullptr;
     }
     return std::make_unique<AutomationStream>(fd, STDOUT_FILENO, true);

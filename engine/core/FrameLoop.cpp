@@ -1,5 +1,7 @@
 #include "engine/core/FrameLoop.h"
 
+#include <memory>
+
 #include <algorithm>
 #include <vector>
 
@@ -14,12 +16,16 @@ namespace {
 struct HookEntry {
     int id = 0;
     FramePhase phase = FramePhase::IDLE;
-    FrameLoop::Hook hook;
+    // Shared, so a pass can hold the hooks it runs without copying them.
+    std::shared_ptr<FrameLoop::Hook> hook;
 };
 
 struct Hooks {
     std::vector<HookEntry> entries;
     int nextId = 1;
+    // The hooks a running pass holds, one list per nesting level, kept for their memory.
+    std::vector<std::vector<std::shared_ptr<FrameLoop::Hook>>> due;
+    size_t depth = 0;
 };
 
 Hooks& H() {
@@ -32,7 +38,7 @@ Hooks& H() {
 int FrameLoop::AddHook(FramePhase phase, Hook hook) {
     Hooks& h = H();
     const int id = h.nextId++;
-    h.entries.push_back({id, phase, std::move(hook)});
+    h.entries.push_back({id, phase, std::make_shared<Hook>(std::move(hook))});
     return id;
 }
 
@@ -41,12 +47,21 @@ void FrameLoop::RemoveHook(int id) {
 }
 
 void FrameLoop::RunHooks(FramePhase phase) {
-    // Copied: a hook may add or remove hooks.
-    std::vector<Hook> due;
-    for (const HookEntry& e : H().entries) {
+    // Held apart from the list: a hook may add or remove hooks.
+    Hooks& h = H();
+    if (h.due.size() <= h.depth) h.due.resize(h.depth + 1);
+    std::vector<std::shared_ptr<Hook>>& due = h.due[h.depth];
+    due.clear();
+    for (const HookEntry& e : h.entries) {
         if (e.phase == phase) due.push_back(e.hook);
     }
-    for (const Hook& hook : due) hook();
+    ++h.depth;
+    // By index: a nested pass may grow the lists of other levels, never this one.
+    for (size_t i = 0; i < H().due[h.depth - 1].size(); ++i) {
+        const std::shared_ptr<Hook> hook = H().due[h.depth - 1][i];
+        (*hook)();
+    }
+    --h.depth;
 }
 
 void FrameLoop::Step(float deltaSeconds) {

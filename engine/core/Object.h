@@ -77,6 +77,14 @@ public:
         }
         return out;
     }
+    // Calls `visit` with each component of type T, in order, without gathering them first.
+    template <class T, class F>
+    void ForEachComponent(F&& visit) const {
+        for (const auto& c : _components) {
+            if (c->_destroying) continue;
+            if (T* t = dynamic_cast<T*>(c.get())) visit(t);
+        }
+    }
     // This object first, then descendants depth-first.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {

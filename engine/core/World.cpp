@@ -392,8 +392,13 @@ bool VisitActive(Object* object, const std::function<bool(Component*)>& visit) {
 }  // namespace
 
 void World::ForEachActiveComponent(const std::function<bool(Component*)>& visit) {
-    for (Object* root : Roots()) {
-        if (!VisitActive(root, visit)) return;
+    // By index, without gathering the roots: a visit that adds a root does not invalidate this.
+    Data& d = State();
+    for (size_t i = 0; i < d.survivingRoots.size(); ++i) {
+        if (!VisitActive(d.survivingRoots[i].get(), visit)) return;
+    }
+    for (size_t i = 0; i < d.sceneRoots.size(); ++i) {
+        if (!VisitActive(d.sceneRoots[i].get(), visit)) return;
     }
 }
 

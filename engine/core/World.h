@@ -59,11 +59,17 @@ public:
     template <class T>
     static std::vector<T*> FindObjectsOfType() {
         std::vector<T*> out;
+        FindObjectsOfType(out);
+        return out;
+    }
+    // The same into `out` (emptied first), so a caller that keeps it reuses its memory.
+    template <class T>
+    static void FindObjectsOfType(std::vector<T*>& out) {
+        out.clear();
         ForEachActiveComponent([&](Component* c) {
             if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
             return true;
         });
-        return out;
     }
     // "Root/Child/Leaf" from any surviving root or scene root.
     static Object* FindByPath(std::string_view path, bool includeInactive = false);

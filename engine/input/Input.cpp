@@ -20,9 +20,14 @@ void Input::Install() {
     s.hookId = FrameLoop::AddHook(FramePhase::INPUT, [] {
         BeginFrame();
         PointerDispatch::Run();
-        // Copied: a hook may add or remove hooks.
-        const auto hooks = S().afterCollider;
-        for (const auto& [id, hook] : hooks) hook();
+        // Held apart from the list: a hook may add or remove hooks.
+        State& state = S();
+        state.running.clear();
+        for (const auto& entry : state.afterCollider) state.running.push_back(entry.second);
+        for (size_t i = 0; i < state.running.size(); ++i) {
+            const auto hook = state.running[i];
+            (*hook)();
+        }
     });
 }
 
@@ -35,7 +40,7 @@ void Input::Uninstall() {
 int Input::AddAfterColliderHook(std::function<void()> hook) {
     State& s = S();
     const int id = s.nextAfterId++;
-    s.afterCollider.emplace_back(id, std::move(hook));
+    s.afterCollider.emplace_back(id, std::make_shared<std::function<void()>>(std::move(hook)));
     return id;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -97,7 +98,8 @@ private:
         float pinch = 0;
         float wheelPinchPixels = 20;
         int hookId = 0;
-        std::vector<std::pair<int, std::function<void()>>> afterCollider;
+        std::vector<std::pair<int, std::shared_ptr<std::function<void()>>>> afterCollider;
+        std::vector<std::shared_ptr<std::function<void()>>> running;  // memory kept between frames
         int nextAfterId = 1;
     };
     static State& S();

@@ -12,8 +12,10 @@
 namespace stage {
 
 Camera* Camera::Main() {
+    static auto* cameras = new std::vector<Camera*>;
+    World::FindObjectsOfType(*cameras);
     Camera* firstActive = nullptr;
-    for (Camera* c : World::FindObjectsOfType<Camera>()) {
+    for (Camera* c : *cameras) {
         if (!c->IsActiveAndEnabled()) continue;
         if (c->_main) return c;
         if (!firstActive) firstActive = c;

@@ -29,6 +29,8 @@ public:
 
 private:
     std::vector<Entry> _entries;
+    std::vector<Drawable*> _found;
+    std::vector<Entry> _scratch;
 };
 
 }  // namespace stage

@@ -1,9 +1,14 @@
 #include "engine/render/Graphics.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
 
 #include "engine/backend/Screen.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawBatch.h"
 #include "engine/render/DrawList.h"
@@ -17,12 +22,35 @@ uint8_t ToByte(float channel) {
     return uint8_t((channel < 0 ? 0 : channel > 1 ? 1 : channel) * 255.0f + 0.5f);
 }
 
+// Kept from frame to frame so a steady frame reuses their buffers.
+DrawList& FrameList() {
+    static auto* list = new DrawList;
+    return *list;
+}
+
+DrawBatch& FrameBatch() {
+    static auto* batch = new DrawBatch;
+    return *batch;
+}
+
 }  // namespace
+
+uint32_t Graphics::sOpaqueFormat = SDL_PIXELFORMAT_RGB888;
 
 void Graphics::Attach(SDL_Renderer* renderer) {
     sRenderer = renderer;
     ++sGeneration;
+    // A window's screen has its own format; an offscreen surface is RGB888 like the default.
+    sOpaqueFormat = SDL_PIXELFORMAT_RGB888;
+    if (SDL_Window* window = renderer ? SDL_RenderGetWindow(renderer) : nullptr) {
+        const Uint32 format = SDL_GetWindowPixelFormat(window);
+        if (format != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_ALPHA(format) && SDL_BYTESPERPIXEL(format) == 4) {
+            sOpaqueFormat = format;
+        }
+    }
 }
+
+const DrawBatch& Graphics::LastFrame() { return FrameBatch(); }
 
 void Graphics::Detach() {
     sRenderer = nullptr;
@@ -42,20 +70,23 @@ void Graphics::RenderFrame() {
 
 void Graphics::RenderFrame(const Camera& camera) {
     sStats = {};
+    ++sFrame;
     if (!sRenderer) return;
     const Color bg = camera.GetBackgroundColor();
     SDL_SetRenderDrawColor(sRenderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), ToByte(bg.a));
     SDL_RenderClear(sRenderer);
 
-    DrawList list;
+    DrawList& list = FrameList();
     list.Collect(camera);
-    DrawBatch batch(sRenderer, Screen::Width(), Screen::Height());
+    DrawBatch& batch = FrameBatch();
+    batch.Begin(sRenderer, Screen::Width(), Screen::Height());
     for (const DrawList::Entry& e : list.Entries()) e.drawable->Draw(batch, camera);
-    batch.Flush();
+    batch.Submit();
     sStats.drawables = int(list.Entries().size());
     sStats.geometryCalls = batch.GeometryCalls();
     sStats.quads = batch.Quads();
     sStats.copies = batch.Copies();
+    sStats.hidden = batch.Hidden();
 }
 
 bool Graphics::ReadPixels(Image& out) {
@@ -73,13 +104,34 @@ bool Graphics::ReadPixels(Image& out) {
     return true;
 }
 
+std::string Graphics::ScreenshotTargetProblem(const std::string& path) {
+    if (path.empty() || path.back() == '/') return "a screenshot needs a file name";
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return {};
+    if (!S_ISREG(info.st_mode)) return path + " is not a regular file; it is left alone";
+    // Only an earlier picture is replaced, never some other file given by mistake.
+    char magic[8] = {};
+    std::ifstream file(path, std::ios::binary);
+    file.read(magic, sizeof magic);
+    if (file.gcount() != sizeof magic || std::memcmp(magic, "\x89PNG\r\n\x1a\n", sizeof magic) != 0) {
+        return path + " is not a PNG picture; it is left alone";
+    }
+    return {};
+}
+
 bool Graphics::SaveScreenshot(const std::string& path) {
+    if (const std::string problem = ScreenshotTargetProblem(path); !problem.empty()) {
+        Log::Write("RENDER", "screenshot refused: " + problem);
+        return false;
+    }
     Image image;
     if (!ReadPixels(image)) {
         Log::Write("RENDER", "no frame to save as " + path);
         return false;
     }
-    if (!image.SavePng(path)) {
+    // Written beside the target and renamed over it: a reader never sees half a picture.
+    const std::vector<uint8_t> png = image.EncodePng();
+    if (png.empty() || !Files::WriteAllBytes(path, png)) {
         Log::Write("RENDER", "cannot write screenshot " + path);
         return false;
     }

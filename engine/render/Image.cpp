@@ -99,6 +99,20 @@ bool Image::LoadPng(const std::string& path, Image& out, std::string* error) {
 }
 
 bool Image::DecodePng(const std::vector<uint8_t>& bytes, Image& out, std::string* error) {
+    Image image;
+    const RowTarget target = [](void* context, int width, int height, size_t& pitch) -> uint8_t* {
+        Image& into = *static_cast<Image*>(context);
+        into = Image(width, height);
+        pitch = size_t(width) * 4;
+        return into._pixels.data();
+    };
+    if (!DecodePngInto(bytes, false, target, &image, error)) return false;
+    out = std::move(image);
+    return true;
+}
+
+bool Image::DecodePngInto(const std::vector<uint8_t>& bytes, bool bgra, RowTarget target, void* context,
+                          std::string* error) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
         if (error) *error = "not a PNG file";
         return false;
@@ -107,7 +121,6 @@ bool Image::DecodePng(const std::vector<uint8_t>& bytes, Image& out, std::string
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     // Declared before setjmp so a longjmp leaves them in a defined state.
-    Image image;
     std::vector<png_bytep> rows;
     ReadCursor cursor{&bytes, 0};
     if (!info || setjmp(png_jmpbuf(png))) {
@@ -125,16 +138,18 @@ bool Image::DecodePng(const std::vector<uint8_t>& bytes, Image& out, std::string
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    if (bgra) png_set_bgr(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "unsupported PNG layout");
-    image = Image(int(width), int(height));
+    size_t pitch = 0;
+    uint8_t* first = target(context, int(width), int(height), pitch);
+    if (!first || pitch < size_t(width) * 4) png_error(png, "no memory for the picture");
     rows.assign(height, nullptr);
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = &image._pixels[size_t(y) * size_t(width) * 4];
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = first + size_t(y) * pitch;
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    out = std::move(image);
     return true;
 }
 

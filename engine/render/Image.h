@@ -28,6 +28,12 @@ public:
     // Reads any 8-bit or 16-bit PNG into RGBA. False with `error` set on a bad or missing file.
     static bool LoadPng(const std::string& path, Image& out, std::string* error = nullptr);
     static bool DecodePng(const std::vector<uint8_t>& bytes, Image& out, std::string* error = nullptr);
+    // Decodes straight into memory the caller provides for the picture's size: `target` gets the
+    // width and height and returns the first row and the bytes from one row to the next (null to
+    // refuse). Channels in the order R, G, B, A, or B, G, R, A when `bgra`.
+    using RowTarget = uint8_t* (*)(void* context, int width, int height, size_t& pitch);
+    static bool DecodePngInto(const std::vector<uint8_t>& bytes, bool bgra, RowTarget target, void* context,
+                              std::string* error = nullptr);
 
     // The largest difference of any channel, and how many pixels differ by more than `tolerance`.
     // Images of different sizes differ everywhere.

@@ -39,6 +39,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& jsonPath) {
         return nullptr;
     }
     const std::string textureName = doc["texture"].get<std::string>();
+    const bool opaque = doc.contains("opaque") && doc["opaque"].is_boolean() && doc["opaque"].get<bool>();
     // The page sits beside its table; a name that climbs out of that folder is refused.
     const std::filesystem::path name(textureName);
     if (name.empty() || name.is_absolute() || name.has_parent_path()) {
@@ -46,7 +47,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& jsonPath) {
         return nullptr;
     }
     const std::filesystem::path texturePath = std::filesystem::path(jsonPath).parent_path() / name;
-    std::shared_ptr<Texture> texture = Texture::Load(texturePath.string());
+    std::shared_ptr<Texture> texture = Texture::Load(texturePath.string(), opaque);
     if (!texture) return nullptr;
     return Parse(text, std::move(texture), jsonPath);
 }
@@ -72,6 +73,10 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string_view text, std::shar
         Log::Write("RENDER", "atlas " + source + ": page size in the table differs from its texture");
     }
 
+    // The pipeline marks pages without a translucent pixel; they draw without blending.
+    if (const auto opaque = doc.find("opaque"); opaque != doc.end() && opaque->is_boolean() && opaque->get<bool>()) {
+        texture->SetOpaque(true);
+    }
     auto atlas = std::make_shared<SpriteAtlas>();
     atlas->_texture = texture;
     const float texW = float(texture->Width());

@@ -86,15 +86,37 @@ std::shared_ptr<SpriteAtlas> Page(const std::string& pagePath) {
     if (table) {
         const std::string text(table->bytes.begin(), table->bytes.end());
         const auto json = nlohmann::json::parse(text, nullptr, false);
-        const std::string textureName = json.is_object() ? json.value("texture", std::string()) : std::string();
+        // A table of the wrong shape reads as naming no picture rather than throwing.
+        auto field = [&](const char* key) { return json.is_object() ? json.find(key) : json.end(); };
+        const auto textureField = field("texture");
+        const std::string textureName =
+            textureField != json.end() && textureField->is_string() ? textureField->get<std::string>() : std::string();
         const std::string folder = pagePath.substr(0, pagePath.rfind('/') + 1);
         const std::string texturePath =
             folder + (textureName.ends_with(".png") ? textureName.substr(0, textureName.size() - 4) : textureName);
-        Image image;
         std::string error;
-        auto png = textureName.empty() ? std::nullopt : ReadQuietly(texturePath, ".png");
-        if (png && Image::DecodePng(png->bytes, image, &error)) {
-            atlas = SpriteAtlas::Parse(text, Texture::FromImage(image, texturePath), pagePath);
+        // Opaque pages are decoded straight into the screen's format.
+        const auto opaqueField = field("opaque");
+        const bool opaque = opaqueField != json.end() && opaqueField->is_boolean() && opaqueField->get<bool>();
+        // The fast copy of the page when the table names one beside it; the PNG otherwise.
+        std::shared_ptr<Texture> texture;
+        const auto pixelsField = field("pixels");
+        if (pixelsField != json.end() && pixelsField->is_string()) {
+            const std::string pixels = pixelsField->get<std::string>();
+            if (pixels.ends_with(".zpx") && pixels.find('/') == std::string::npos && pixels.find('\\') == std::string::npos) {
+                auto fast = ReadQuietly(folder + pixels.substr(0, pixels.size() - 4), ".zpx");
+                if (fast) texture = Texture::FromFastPage(fast->bytes, texturePath, opaque, &error);
+                if (!texture) {
+                    Log::Write("SPRITES", "atlas page '" + pagePath + "': fast copy " + pixels + " unusable (" +
+                                              (fast ? error : std::string("missing")) + "), reading the PNG");
+                }
+            }
+        }
+        auto png = texture || textureName.empty() ? std::nullopt : ReadQuietly(texturePath, ".png");
+        if (png) texture = Texture::FromPng(png->bytes, texturePath, opaque, &error);
+        png.reset();
+        if (texture) {
+            atlas = SpriteAtlas::Parse(text, std::move(texture), pagePath);
         } else {
             Log::Write("SPRITES", "atlas page '" + pagePath + "' has no readable picture " + error);
         }

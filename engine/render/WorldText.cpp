@@ -92,9 +92,7 @@ void WorldText::Draw(DrawBatch& batch, const Camera& camera) {
     const float scale = width > 0 ? Vec2::Distance(topLeft, topRight) / width
                                   : float(Screen::Height()) / (2 * camera.GetOrthographicSize() * PIXELS_PER_UNIT);
     if (!(scale > 0)) return;
-    // The text drawer draws at once, rows from the top: send what is batched first.
-    batch.Flush();
-    _mesh.Draw(batch.GetRenderer(), {topLeft.x, float(Screen::Height()) - topLeft.y}, scale, 1.0f);
+    _mesh.Draw(batch, {topLeft.x, float(Screen::Height()) - topLeft.y}, scale, 1.0f);
 }
 
 }  // namespace stage

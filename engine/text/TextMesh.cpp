@@ -110,12 +110,12 @@ SDL_Color ToSdl(Color c, float alpha) {
     return SDL_Color{byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)};
 }
 
-void AddQuad(std::vector<SDL_Vertex>& v, std::vector<int>& idx, SDL_FRect dst, SDL_FRect uv, SDL_Color color) {
+void AddQuad(std::vector<DrawBatch::Vertex>& v, std::vector<int>& idx, SDL_FRect dst, SDL_FRect uv, SDL_Color c) {
     const int base = int(v.size());
-    v.push_back({{dst.x, dst.y}, color, {uv.x, uv.y}});
-    v.push_back({{dst.x + dst.w, dst.y}, color, {uv.x + uv.w, uv.y}});
-    v.push_back({{dst.x + dst.w, dst.y + dst.h}, color, {uv.x + uv.w, uv.y + uv.h}});
-    v.push_back({{dst.x, dst.y + dst.h}, color, {uv.x, uv.y + uv.h}});
+    v.push_back({dst.x, dst.y, c.r, c.g, c.b, c.a, uv.x, uv.y});
+    v.push_back({dst.x + dst.w, dst.y, c.r, c.g, c.b, c.a, uv.x + uv.w, uv.y});
+    v.push_back({dst.x + dst.w, dst.y + dst.h, c.r, c.g, c.b, c.a, uv.x + uv.w, uv.y + uv.h});
+    v.push_back({dst.x, dst.y + dst.h, c.r, c.g, c.b, c.a, uv.x, uv.y + uv.h});
     for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
 }
 
@@ -123,9 +123,9 @@ void AddQuad(std::vector<SDL_Vertex>& v, std::vector<int>& idx, SDL_FRect dst, S
 
 void ReleaseGlyphCache(SDL_Renderer* renderer) { Caches().erase(renderer); }
 
-void TextMesh::SetText(std::string text) {
+void TextMesh::SetText(const std::string& text) {
     if (text == _text) return;
-    _text = std::move(text);
+    _text = text;
     _dirty = true;
 }
 
@@ -162,23 +162,30 @@ const TextLayoutResult& TextMesh::Layout() {
 }
 
 void TextMesh::Draw(SDL_Renderer* renderer, Vec2 topLeft, float scale, float alpha, const InlineSpriteSheet* sprites) {
+    if (!renderer) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    DrawBatch batch(renderer, w, h);
+    Draw(batch, topLeft, scale, alpha, sprites);
+}
+
+void TextMesh::Draw(DrawBatch& target, Vec2 topLeft, float scale, float alpha, const InlineSpriteSheet* sprites) {
+    SDL_Renderer* renderer = target.GetRenderer();
     if (!renderer || !_font || scale <= 0) return;
     const TextLayoutResult& layout = Layout();
     GlyphCache& cache = CacheFor(renderer);
     // Glyphs are rasterised at the size they appear on screen, so scaled labels stay sharp.
-    struct Batch {
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
-    };
-    std::map<SDL_Texture*, Batch> batches;
-    std::vector<SDL_Texture*> order;
-    auto batchFor = [&](SDL_Texture* t) -> Batch& {
-        auto it = batches.find(t);
-        if (it == batches.end()) {
-            order.push_back(t);
-            it = batches.emplace(t, Batch{}).first;
+    size_t used = 0;
+    auto batchFor = [&](SDL_Texture* t) -> Run& {
+        for (size_t i = 0; i < used; ++i) {
+            if (_runs[i].texture == t) return _runs[i];
         }
-        return it->second;
+        if (used == _runs.size()) _runs.emplace_back();
+        Run& run = _runs[used++];
+        run.texture = t;
+        run.vertices.clear();
+        run.indices.clear();
+        return run;
     };
     for (const PlacedGlyph& g : layout.glyphs) {
         const SDL_Color color = ToSdl(g.color, alpha);
@@ -197,7 +204,7 @@ void TextMesh::Draw(SDL_Renderer* renderer, Vec2 topLeft, float scale, float alp
             const SDL_FRect uv{rect[0] / float(tw), rect[1] / float(th), rect[2] / float(tw), rect[3] / float(th)};
             // Inline pictures keep their own colours; only the run's transparency applies.
             const SDL_Color picture{255, 255, 255, color.a};
-            Batch& b = batchFor(texture);
+            Run& b = batchFor(texture);
             AddQuad(b.vertices, b.indices, dst, uv, picture);
             continue;
         }
@@ -212,13 +219,13 @@ void TextMesh::Draw(SDL_Renderer* renderer, Vec2 topLeft, float scale, float alp
                             float(e.rect.h)};
         const SDL_FRect uv{float(e.rect.x) / 1024, float(e.rect.y) / 1024, float(e.rect.w) / 1024,
                            float(e.rect.h) / 1024};
-        Batch& b = batchFor(e.texture);
+        Run& b = batchFor(e.texture);
         AddQuad(b.vertices, b.indices, dst, uv, color);
     }
-    for (SDL_Texture* t : order) {
-        const Batch& b = batches[t];
-        SDL_RenderGeometry(renderer, t, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
-                           int(b.indices.size()));
+    target.Flush();
+    for (size_t i = 0; i < used; ++i) {
+        const Run& b = _runs[i];
+        target.AddGeometry(b.texture, b.vertices.data(), int(b.vertices.size()), b.indices.data(), int(b.indices.size()));
     }
 }
 

@@ -2,7 +2,11 @@
 #include <memory>
 #include <string>
 
+#include <utility>
+#include <vector>
+
 #include "engine/math/Color.h"
+#include "engine/render/DrawBatch.h"
 #include "engine/math/Vector.h"
 #include "engine/text/TextLayout.h"
 
@@ -23,7 +27,7 @@ public:
 // text, font, settings and box stay the same costs only its draw calls.
 class TextMesh {
 public:
-    void SetText(std::string text);
+    void SetText(const std::string& text);
     const std::string& GetText() const { return _text; }
     void SetFont(std::shared_ptr<Font> font);
     const std::shared_ptr<Font>& GetFont() const { return _font; }
@@ -38,6 +42,8 @@ public:
 
     // Draws with the box's top-left corner at `topLeft` (screen pixels), `scale` screen pixels
     // per box pixel, times `alpha`.
+    void Draw(DrawBatch& batch, Vec2 topLeft, float scale, float alpha, const InlineSpriteSheet* sprites = nullptr);
+    // The same, sent to the renderer at once.
     void Draw(SDL_Renderer* renderer, Vec2 topLeft, float scale, float alpha,
               const InlineSpriteSheet* sprites = nullptr);
 
@@ -49,6 +55,13 @@ private:
     Color _color = Color::White();
     bool _dirty = true;
     TextLayoutResult _layout;
+    // Glyph quads per picture, kept between frames so drawing reuses their memory.
+    struct Run {
+        SDL_Texture* texture = nullptr;
+        std::vector<DrawBatch::Vertex> vertices;
+        std::vector<int> indices;
+    };
+    std::vector<Run> _runs;
 };
 
 // Releases the cached glyph pictures made for a renderer (call before destroying it).

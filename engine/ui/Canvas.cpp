@@ -1,7 +1,5 @@
 #include "engine/ui/Canvas.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -31,10 +29,9 @@ namespace {
 int sEnabledCanvases = 0;
 int sLayoutHook = 0;
 
-void SetClip(SDL_Renderer* renderer, const UiDrawContext& context) {
-    if (!renderer) return;
+void SetClip(DrawBatch& batch, const UiDrawContext& context) {
     if (!context.clipped) {
-        SDL_RenderSetClipRect(renderer, nullptr);
+        batch.SetClip(nullptr);
         return;
     }
     // Whole pixels that the clip touches; the renderer counts rows from the top.
@@ -42,8 +39,8 @@ void SetClip(SDL_Renderer* renderer, const UiDrawContext& context) {
     const int x1 = int(std::ceil(context.clip.x + context.clip.width));
     const int y0 = int(std::floor(context.clip.y));
     const int y1 = int(std::ceil(context.clip.y + context.clip.height));
-    const SDL_Rect r{x0, Screen::Height() - y1, x1 - x0, y1 - y0};
-    SDL_RenderSetClipRect(renderer, &r);
+    const DrawBatch::IntRect r{x0, Screen::Height() - y1, x1 - x0, y1 - y0};
+    batch.SetClip(&r);
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -205,7 +202,9 @@ void Canvas::ForceUpdate() {
 }
 
 void Canvas::UpdateAll() {
-    for (Canvas* canvas : World::FindObjectsOfType<Canvas>()) {
+    static auto* canvases = new std::vector<Canvas*>;
+    World::FindObjectsOfType(*canvases);
+    for (Canvas* canvas : *canvases) {
         if (!canvas->IsNested() && canvas->IsShown()) canvas->ForceUpdate();
     }
 }
@@ -243,37 +242,32 @@ void Canvas::DrawObject(Object* object, UiDrawContext& context, bool isRoot) {
     if (!object->IsActiveInHierarchy()) return;
     if (!isRoot) {
         // A canvas below is drawn by this one, unless it is hidden or draws itself.
-        for (const Canvas* c : object->GetComponents<Canvas>()) {
-            if (!c->IsEnabled() || c->_overrideSorting) return;
-        }
+        bool separate = false;
+        object->ForEachComponent<Canvas>([&](const Canvas* c) { separate = separate || !c->IsEnabled() || c->_overrideSorting; });
+        if (separate) return;
     }
     UiDrawContext local = context;
-    for (const CanvasGroup* g : object->GetComponents<CanvasGroup>()) {
+    object->ForEachComponent<CanvasGroup>([&](const CanvasGroup* g) {
         if (g->IsEnabled()) local.alpha = g->GetIgnoreParentGroups() ? g->GetAlpha() : local.alpha * g->GetAlpha();
-    }
+    });
     const RectMask* mask = nullptr;
-    for (const RectMask* m : object->GetComponents<RectMask>()) {
-        if (m->IsEnabled()) {
-            mask = m;
-            break;
-        }
-    }
-    for (UiGraphic* graphic : object->GetComponents<UiGraphic>()) {
+    object->ForEachComponent<RectMask>([&](const RectMask* m) {
+        if (!mask && m->IsEnabled()) mask = m;
+    });
+    object->ForEachComponent<UiGraphic>([&](UiGraphic* graphic) {
         if (graphic->IsEnabled() && (!mask || mask->ShowsOwnGraphics())) graphic->DrawUi(local);
-    }
+    });
     if (object->GetChildCount() == 0) return;
     if (mask) {
         const Rect r = mask->ScreenRect(context);
         local.clip = context.clipped ? Intersect(context.clip, r) : r;
         local.clipped = true;
         if (local.clip.width <= 0 || local.clip.height <= 0) return;
-        local.batch.Flush();
-        SetClip(local.batch.GetRenderer(), local);
+        SetClip(local.batch, local);
     }
     for (size_t i = 0; i < object->GetChildCount(); ++i) DrawObject(object->GetChild(i), local, false);
     if (mask) {
-        local.batch.Flush();
-        SetClip(local.batch.GetRenderer(), context);
+        SetClip(local.batch, context);
     }
 }
 

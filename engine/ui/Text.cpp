@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/AnimatedProperties.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/backend/Screen.h"
 #include "engine/core/Transform.h"
@@ -14,6 +15,10 @@
 namespace stage {
 
 namespace {
+
+// Clips tint labels too ("Text.color": a timer turning red as time runs low).
+[[maybe_unused]] const bool sAnimatedTextColor = AnimatedProperties::Add<Text>(
+    "Text", "color", AnimatedKind::COLOR, [](Text& text, const AnimatedValue& v) { text.SetColor(v.color); });
 
 // A label's sprite list as the text drawer looks sprites up.
 class SpriteListSheet : public InlineSpriteSheet {
@@ -124,12 +129,12 @@ void Text::DrawUi(UiDrawContext& context) {
     const Vec2 topRight = context.ToScreen(t.TransformPoint({r.x + r.width, r.y + r.height, 0}));
     const float scale = Vec2::Distance(topLeft, topRight) / r.width;
     if (!(scale > 0)) return;
-    // The text drawer takes rows from the top and draws at once: send what is batched first.
-    context.batch.Flush();
-    const std::vector<std::shared_ptr<Sprite>> sprites = GetSpriteSheet();
-    const SpriteListSheet sheet(sprites);
-    _mesh.Draw(context.batch.GetRenderer(), {topLeft.x, float(Screen::Height()) - topLeft.y}, scale, context.alpha,
-               &sheet);
+    if (_sprites.empty()) {
+        _sheet.clear();
+        for (const AssetRef<Sprite>& ref : _spriteAssets) _sheet.push_back(ref.Get());
+    }
+    const SpriteListSheet sheet(_sprites.empty() ? _sheet : _sprites);
+    _mesh.Draw(context.batch, {topLeft.x, float(Screen::Height()) - topLeft.y}, scale, context.alpha, &sheet);
 }
 
 }  // namespace stage

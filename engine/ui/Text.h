@@ -73,6 +73,7 @@ private:
     // Run-time state
     std::shared_ptr<Font> _font;
     std::vector<std::shared_ptr<Sprite>> _sprites;
+    std::vector<std::shared_ptr<Sprite>> _sheet;  // the sprite assets while drawing, memory reused
     TextMesh _mesh;
 };
 

@@ -106,14 +106,19 @@ Rect UiImage::DrawRect() const {
 
 std::vector<UiImage::Quad> UiImage::BuildGeometry() const {
     std::vector<Quad> out;
+    BuildGeometry(out);
+    return out;
+}
+
+void UiImage::BuildGeometry(std::vector<Quad>& out) const {
+    out.clear();
     const Rect r = DrawRect();
-    if (r.width <= 0 || r.height <= 0) return out;
+    if (r.width <= 0 || r.height <= 0) return;
     switch (_type) {
     case Type::SIMPLE: AddSimple(out, r); break;
     case Type::SLICED: AddSliced(out, r); break;
     case Type::FILLED: AddFilled(out, r); break;
     }
-    return out;
 }
 
 void UiImage::AddSimple(std::vector<Quad>& out, const Rect& r) const {
@@ -230,18 +235,17 @@ void UiImage::DrawUi(UiDrawContext& context) {
     const Color color = DrawColor(context);
     if (color.a <= 0) return;
     const std::shared_ptr<Sprite> sprite = GetSprite();
+    BuildGeometry(_geometry);
     if (sprite && sprite->GetTexturePtr()) {
-        for (const Quad& q : BuildGeometry()) context.AddLocalQuad(*rt, sprite->GetTexturePtr(), q.position, q.uv, color);
+        for (const Quad& q : _geometry) context.AddLocalQuad(*rt, sprite->GetTexturePtr(), q.position, q.uv, color);
         return;
     }
-    for (const Quad& q : BuildGeometry()) {
+    for (const Quad& q : _geometry) {
         if (!FillUpright(context, *rt, q, color)) context.AddLocalQuad(*rt, WhiteTexture(), q.position, q.uv, color);
     }
 }
 
 bool UiImage::FillUpright(UiDrawContext& context, const RectTransform& rt, const Quad& quad, Color color) {
-    SDL_Renderer* renderer = context.batch.GetRenderer();
-    if (!renderer) return false;
     Vec2 s[4];
     for (int i = 0; i < 4; ++i) s[i] = context.ToScreen(rt.GetTransform().TransformPoint(Vec3(quad.position[i], 0)));
     // Only an upright rectangle on screen (not a turned one, not a fill triangle).
@@ -252,20 +256,12 @@ bool UiImage::FillUpright(UiDrawContext& context, const RectTransform& rt, const
     }
     // A plain colour is a filled rectangle: far cheaper on the software renderer than stretching
     // a picture. Edges round to whole pixels as the batch's copies do.
-    context.batch.Flush();
     const float height = float(Screen::Height());
     const float left = std::round(s[0].x), right = std::round(s[1].x);
     const float top = std::round(height - s[3].y), bottom = std::round(height - s[0].y);
-    const SDL_FRect r{left, top, right - left, bottom - top};
-    auto byte = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    const Uint8 alpha = byte(color.a);
-    // An opaque fill needs no blending, which is most of its cost.
-    SDL_BlendMode previous = SDL_BLENDMODE_BLEND;
-    SDL_GetRenderDrawBlendMode(renderer, &previous);
-    SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, byte(color.r), byte(color.g), byte(color.b), alpha);
-    SDL_RenderFillRectF(renderer, &r);
-    SDL_SetRenderDrawBlendMode(renderer, previous);
+    auto byte = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    context.batch.FillRect({left, top, right - left, bottom - top}, byte(color.r), byte(color.g), byte(color.b),
+                           byte(color.a));
     return true;
 }
 

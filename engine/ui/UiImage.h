@@ -68,10 +68,13 @@ public:
 
     // The geometry the image draws, in its rect's space.
     std::vector<Quad> BuildGeometry() const;
+    // The same into `out` (emptied first).
+    void BuildGeometry(std::vector<Quad>& out) const;
 
     void DrawUi(UiDrawContext& context) override;
 
 private:
+    std::vector<Quad> _geometry;  // reused by every draw
     Rect DrawRect() const;
     void AddSimple(std::vector<Quad>& out, const Rect& r) const;
     void AddSliced(std::vector<Quad>& out, const Rect& r) const;

@@ -30,6 +30,16 @@ int32_t Sum(int32_t value, int32_t count) {
 
 std::string EnergyKey() { return PrefKeys::Global(PrefKeys::ENERGY.name); }
 
+// The stored count brought into the range the game can reach, with a diagnostic when it was not.
+int32_t InReach(const char* what, int32_t stored, int32_t least, int32_t most) {
+    const int32_t value = std::clamp(stored, least, most);
+    if (value != stored) {
+        stage::Log::Write("WALLET", std::string("stored ") + what + " " + stage::NumberFormat::ToDecimal(stored) +
+                                        " is out of reach; read as " + stage::NumberFormat::ToDecimal(value));
+    }
+    return value;
+}
+
 }  // namespace
 
 void CurrenciesController::Describe(stage::Schema<CurrenciesController>& s) {
@@ -60,11 +70,16 @@ void CurrenciesController::Start() {
                                         " is unusable; using " + stage::NumberFormat::ToDecimal(DEFAULT_MAX_ENERGY));
         maxEnergyCount = DEFAULT_MAX_ENERGY;
     }
-    coinsCount = GamePreferences::Get(PrefKeys::COINS);
-    starsCount = GamePreferences::Get(PrefKeys::STARS);
-    energyCount = GamePreferences::Store().GetInt(EnergyKey(), maxEnergyCount);
-    timeHintCount = GamePreferences::Get(PrefKeys::TIME_HINT);
-    lupeHintCount = GamePreferences::Get(PrefKeys::LUPE_HINT);
+    // Counts the game cannot reach (a damaged or edited store) are read as the nearest it can;
+    // the store keeps what it holds until the player's next change of that count.
+    constexpr int32_t MOST = std::numeric_limits<int32_t>::max();
+    maxEnergyCount = InReach("maximum energy", maxEnergyCount, 1, INCREASED_MAX_ENERGY);
+    coinsCount = InReach("coins", GamePreferences::Get(PrefKeys::COINS), 0, MOST);
+    starsCount = InReach("stars", GamePreferences::Get(PrefKeys::STARS), 0, MOST);
+    // Energy grants that may overload the bar add up, so only the stored range bounds it above.
+    energyCount = InReach("energy", GamePreferences::Store().GetInt(EnergyKey(), maxEnergyCount), 0, MOST);
+    timeHintCount = InReach("hourglass hints", GamePreferences::Get(PrefKeys::TIME_HINT), 0, MOST);
+    lupeHintCount = InReach("magnifier hints", GamePreferences::Get(PrefKeys::LUPE_HINT), 0, MOST);
 
     if (EnergyAutoRecharge* recharge = EnergyAutoRecharge::Instance.Get()) {
         if (energyCount == maxEnergyCount) {
@@ -108,6 +123,7 @@ bool CurrenciesController::UseCoins(int count) {
 }
 
 void CurrenciesController::AddEnergy(int count, bool canOverload, bool needToUpdatePanels) {
+    const int32_t before = energyCount;
     if (energyCount < maxEnergyCount || canOverload) {
         int32_t energy = Sum(energyCount, count);
         if (!canOverload && energy > maxEnergyCount) energy = maxEnergyCount;
@@ -116,13 +132,16 @@ void CurrenciesController::AddEnergy(int count, bool canOverload, bool needToUpd
             if (EnergyAutoRecharge* recharge = EnergyAutoRecharge::Instance.Get()) recharge->SetMaxEnergy();
         }
     }
-    StoreEnergy();
+    // Nothing added (a catch-up of no time) leaves the stored value as it is.
+    if (energyCount != before) StoreEnergy();
     // The bar animates the requested amount even when nothing could be added.
     RefreshEnergyPanels(count);
 }
 
 bool CurrenciesController::UseEnergy(int count) {
     if (count < 0 || energyCount < count) return false;
+    // The spent energy and the countdown it starts are stored together.
+    stage::PreferenceStore::Batch batch(GamePreferences::Store());
     energyCount -= count;
     StoreEnergy();
     if (energyCount < maxEnergyCount) {
@@ -186,9 +205,10 @@ void CurrenciesController::UpdatePanelInfo() {
 }
 
 void CurrenciesController::SaveTime() {
-    GamePreferences::Set(PrefKeys::LOCAL_TIME, stage::DateTime::Now().ToBinaryString());
     if (EnergyAutoRecharge* recharge = EnergyAutoRecharge::Instance.Get()) {
-        GamePreferences::Set(PrefKeys::REMAINING_TIME, recharge->GetRemainingTime());
+        recharge->SaveLeaveTime();
+    } else {
+        GamePreferences::Set(PrefKeys::LOCAL_TIME, stage::DateTime::Now().ToBinaryString());
     }
 }
 

@@ -81,11 +81,28 @@ void EnergyAutoRecharge::UpdateTimeInfo() {
         extra = 1;
     }
     timeRemaining -= rest;
+    // The points and the moment they were counted up to go together: a kill in between would
+    // count the same time away again at the next start.
+    stage::PreferenceStore::Batch batch(GamePreferences::Store());
     if (CurrenciesController* wallet = CurrenciesController::Instance.Get()) {
         wallet->AddEnergy(whole + extra, false, true);
     } else {
         stage::Log::Write("ENERGY", "no wallet; time away earns nothing");
     }
+    SaveLeaveTime();
+    _caughtUp = true;
+}
+
+void EnergyAutoRecharge::NeedToRefillEnergy() {
+    const bool starting = !timerIsRunning;
+    timerIsRunning = true;
+    if (starting && _caughtUp && IsInstance()) SaveLeaveTime();
+}
+
+void EnergyAutoRecharge::SaveLeaveTime() const {
+    stage::PreferenceStore::Batch batch(GamePreferences::Store());
+    GamePreferences::Set(PrefKeys::LOCAL_TIME, stage::DateTime::Now().ToBinaryString());
+    GamePreferences::Set(PrefKeys::REMAINING_TIME, timeRemaining);
 }
 
 void EnergyAutoRecharge::SetMaxEnergy() {
@@ -107,6 +124,7 @@ void EnergyAutoRecharge::Update() {
         timeRemaining -= stage::Time::DeltaTime();
         timeToDisplay = timeRemaining;
     } else if (wallet) {
+        stage::PreferenceStore::Batch batch(GamePreferences::Store());
         wallet->AddEnergy(1, false, true);
         if (wallet->GetEnergyCount() == wallet->GetMaxEnergyCount()) {
             timeToDisplay = timeRemaining;
@@ -114,6 +132,7 @@ void EnergyAutoRecharge::Update() {
             RestartTimer();
             timeToDisplay = REFILL_TIME;
         }
+        SaveLeaveTime();
     }
     DisplayTime(timeToDisplay);
     if (wallet && wallet->GetEnergyCount() >= wallet->GetMaxEnergyCount()) SetMaxEnergy();

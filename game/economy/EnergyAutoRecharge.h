@@ -30,8 +30,13 @@ public:
     // moved on by the rest. A clock set back earns nothing and loses nothing.
     void UpdateTimeInfo();
     void SetMaxEnergy();
-    // Lets the countdown run on from where it is.
-    void NeedToRefillEnergy() { timerIsRunning = true; }
+    // Lets the countdown run on from where it is. A countdown starting after the catch-up stores
+    // its moment, so a game killed before the first point counts from here.
+    void NeedToRefillEnergy();
+    // Stores the moment and the countdown together: the next start counts time away from here.
+    // Done on leaving, after the catch-up and at every point the countdown adds, so a game that
+    // is killed loses at most the part of one point it was counting.
+    void SaveLeaveTime() const;
     void RestartTimer();
     void DisplayTime(float timeToDisplay);
     void SetText(const std::string& text);
@@ -56,6 +61,7 @@ private:
     bool timerIsRunning = false;
     float timeRemaining = REFILL_TIME;
     stage::DateTime currentDate;
+    bool _caughtUp = false;  // the time away since the stored moment has been counted
 };
 
 }  // namespace hog

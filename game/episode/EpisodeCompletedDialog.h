@@ -21,6 +21,8 @@ namespace hog {
 class EpisodeCompletedDialog : public stage::Component {
 public:
     static void Describe(stage::Schema<EpisodeCompletedDialog>& s);
+    // The coin icon the timer's trail flies to while the remaining time turns into coins.
+    stage::UiImage* GetCoinsImage() const { return CoinsImage.Get(); }
 
     static constexpr int START_COINS = 20;
     // The coins every completion grants before the time bonus (one coin per 10 seconds left).

@@ -23,6 +23,7 @@ void EpisodeEndTexts::Describe(stage::Schema<EpisodeEndTexts>& s) {
     s.Field("skipClose", &EpisodeEndTexts::skipClose);
     s.Field("clueTitle", &EpisodeEndTexts::clueTitle);
     s.Field("clueButton", &EpisodeEndTexts::clueButton);
+    s.Field("unavailableEpisode", &EpisodeEndTexts::unavailableEpisode);
 }
 
 }  // namespace hog

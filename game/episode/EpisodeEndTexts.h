@@ -38,6 +38,8 @@ public:
     std::string skipClose;
     std::string clueTitle;
     std::string clueButton;
+    // Shown over the packages screen when an episode's content is too broken to play.
+    std::string unavailableEpisode;
 };
 
 }  // namespace hog

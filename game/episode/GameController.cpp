@@ -38,6 +38,7 @@
 #include "game/episode/GameModel.h"
 #include "game/episode/Regions.h"
 #include "game/episode/Timer.h"
+#include "game/episode/UnavailableEpisodeNotice.h"
 #include "game/episode/ToolPanelDragElement.h"
 #include "game/episode/WordsPanelController.h"
 #include "game/economy/CurrenciesController.h"
@@ -49,6 +50,7 @@
 #include "game/flow/ProgressManager.h"
 #include "game/menus/DialogsController.h"
 #include "game/sound/SFXPlayingGameplaySounds.h"
+#include "game/story/DialogSystemController.h"
 
 namespace hog {
 
@@ -571,12 +573,20 @@ stage::Routine GameController::CollectWordAnim(stage::Ref<stage::Object> found, 
     if (collected && collected->IsClue()) {
         thereIsAClueObject = true;
         PauseTimer();
-        // A before-clue cutscene or conversation runs first here once the story parts exist. The
-        // clue dialog's closing calls ClueFoundDialogClosed.
-        if (DialogsController* dialogs = Dialogs()) {
-            dialogs->ShowClueFoundedDialog(true, collected->GetEnglishWord(), chapterNumber);
+        // A before-clue conversation runs first, and the clue dialog opens when it ends (a
+        // before-clue cutscene joins here once cutscenes exist). The clue dialog's closing calls
+        // ClueFoundDialogClosed.
+        DialogSystemController* story = DialogSystemController::Instance.Get();
+        if (story) story->BeforeClueDialog();
+        if (story && story->NeedToShowConversation()) {
+            _clueDialogPending = true;
+            stage::Ref<GameController> self(this);
+            const std::string clueWord = collected->GetEnglishWord();
+            story->SetOnCompletedAction([self, clueWord] {
+                if (GameController* game = self.Get()) game->ShowClueDialog(clueWord);
+            });
         } else {
-            stage::Log::Write("EPISODE", "no dialog manager; the clue dialog is not shown");
+            ShowClueDialog(collected->GetEnglishWord());
         }
     }
     // 14. The last slot emptied: the visible end of the episode.
@@ -634,12 +644,14 @@ void GameController::OnMinigameStart(std::function<void()> callOnSkip) {
         camera->ZoomOutCamera();
         camera->SetEnabled(false);
     }
-    // The skip control and the minigame-start conversation follow here once they exist.
+    // The skip control follows here once the dialog manager's skip button exists.
     EventsLogger::LogPackageEvent("minigame_opened_", "episode_name", stage::NumberFormat::ToDecimal(chapterNumber));
+    if (DialogSystemController* story = DialogSystemController::Instance.Get()) story->OnMinigameStart();
 }
 
 void GameController::OnMinigameEnd() {
-    // The skip dialog hides its buttons and the minigame-end conversation runs here once they exist.
+    // The skip dialog hides its buttons here once it exists.
+    if (DialogSystemController* story = DialogSystemController::Instance.Get()) story->OnMinigameEnd();
 }
 
 void GameController::SkipMinigame() {
@@ -693,7 +705,19 @@ void GameController::OnGameCompletedVisualPart() {
     // whose clue was left out must still end). With one, the clue dialog's closing goes on, or
     // now when no clue dialog is up any more (closed already, or the scene has none).
     const DialogsController* dialogs = Dialogs();
+    if (_clueDialogPending) return;
     if (!thereIsAClueObject || !dialogs || !dialogs->IsClueFoundedDialogShown()) ClueFoundDialogClosed();
+}
+
+void GameController::ShowClueDialog(const std::string& clueWord) {
+    _clueDialogPending = false;
+    if (DialogsController* dialogs = Dialogs()) {
+        dialogs->ShowClueFoundedDialog(true, clueWord, chapterNumber);
+    } else {
+        stage::Log::Write("EPISODE", "no dialog manager; the clue dialog is not shown");
+    }
+    // The last collection may have ended while the conversation showed.
+    if (_visualPartDone && (!Dialogs() || !Dialogs()->IsClueFoundedDialogShown())) ClueFoundDialogClosed();
 }
 
 void GameController::ClueFoundDialogClosed() {
@@ -712,7 +736,18 @@ void GameController::ClueFoundDialogClosed() {
         flow->AddAction(PlayersActions::EPISODE_COMPLETED);
         flow->AddAction(PlayersActions::CLUE_FOUND);
     }
-    // An end cutscene or conversation runs first here once the story parts exist.
+    // An end conversation runs first, and the victory follows when it ends (an end cutscene
+    // joins here once cutscenes exist).
+    if (DialogSystemController* story = DialogSystemController::Instance.Get()) {
+        story->OnEpisodeEnd();
+        if (story->NeedToShowConversation()) {
+            stage::Ref<GameController> self(this);
+            story->SetOnCompletedAction([self] {
+                if (GameController* game = self.Get()) game->ShowVictoryDialog();
+            });
+            return;
+        }
+    }
     ShowVictoryDialog();
 }
 
@@ -848,6 +883,7 @@ stage::Routine GameController::EpisodeStart() {
     SetToolPanelAnimatorEnabled(false);
 
     co_await InitCurrentChapter();
+    if (_unplayable) co_return;
 
     // Without a gameplay tutorial: the timer runs from the start.
     Timer* t = stage::World::FindObjectOfType<Timer>();
@@ -856,10 +892,21 @@ stage::Routine GameController::EpisodeStart() {
         t->ShowTimer();
         t->SetTimerTime(_gameModel ? _gameModel->GetTime() : 0);
     }
-    // The opening cutscene, conversation or tutorial starts here once those parts exist; with no
-    // conversation system to start play when a conversation ends, play starts now.
-    HideBottomWordsPanel(false);
-    ReleaseCamera();
+    // The opening conversation; the cutscene or tutorial joins here once those parts exist.
+    // With a conversation showing, play starts when it ends; otherwise now.
+    DialogSystemController* story = DialogSystemController::Instance.Get();
+    if (story) {
+        story->LoadConversations();
+        if (episodeNumber != 0) {
+            story->OnEpisodeStart();
+        } else {
+            story->OnChapterShowsFirstTime();
+        }
+    }
+    if (!story || !story->NeedToShowConversation()) {
+        HideBottomWordsPanel(false);
+        ReleaseCamera();
+    }
 
     EventsLogger::LogPackageEvent("episode_opened", "episode_name", PlayedEpisodeName());
     SetActive(toolPanel.Get(), false);
@@ -902,8 +949,8 @@ stage::Routine GameController::InitCurrentChapter() {
     }
     if (!chapterObject && !path.empty()) chapterObject = stage::Resources::Instantiate(path);
     if (!chapterObject) {
-        // The loading screen stays up: there is nothing to play.
         stage::Log::Write("EPISODE", "no chapter content at \"" + path + "\"");
+        LeaveUnplayableEpisode();
         co_return;
     }
     _chapterObject = chapterObject;
@@ -923,12 +970,31 @@ stage::Routine GameController::InitCurrentChapter() {
     }
     FitViewForGeneration(*chapterObject);
     const std::vector<stage::Object*> objects = chapter->SetChapterAndEpisodeNumber(chapterNumber, episodeNumber);
+    if (objects.empty()) {
+        stage::Log::Write("EPISODE", "nothing could be drawn for chapter " + std::to_string(chapterNumber) +
+                                         " episode " + std::to_string(episodeNumber));
+        LeaveUnplayableEpisode();
+        co_return;
+    }
     generatedFindableObjectsSet.assign(objects.begin(), objects.end());
     _gameModel = chapter->GetGameModel();
     if (WordsPanelController* panel = _wordsPanelController.Get()) {
         panel->SetWords(_gameModel->GetEpisodeWords(), generatedFindableObjectsSet);
     }
     wordAftertool = _gameModel->GetWordAfterTool();
+}
+
+void GameController::LeaveUnplayableEpisode() {
+    _unplayable = true;
+    LevelLoaderManager* flow = LevelLoaderManager::Instance.Get();
+    if (!flow) {
+        stage::Log::Write("EPISODE", "no scene flow; the unplayable episode stays on screen");
+        return;
+    }
+    // An episode with nothing to find could never be won: the player goes back and is told.
+    stage::Log::Write("EPISODE", "the episode cannot be played; back to the packages screen");
+    UnavailableEpisodeNotice::Show();
+    flow->LoadPackagesScreen();
 }
 
 void GameController::FitViewForGeneration(stage::Object& chapterObject) {

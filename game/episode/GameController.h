@@ -106,6 +106,8 @@ public:
     void OnGameCompletedLogicalPart();
     void OnGameCompletedVisualPart();
     void ClueFoundDialogClosed();
+    // Opens the clue dialog for the collected clue (after its before-clue conversation, if any).
+    void ShowClueDialog(const std::string& clueWord);
     void ShowVictoryDialog();
     void LogEpisodeCompletedEvent() const;
     void LevelFailed();
@@ -121,6 +123,8 @@ private:
     static void FitViewForGeneration(stage::Object& chapterObject);
     stage::Routine EpisodeStart();
     stage::Routine InitCurrentChapter();
+    // The chapter or its draw gave nothing to find: back to the packages screen with a notice.
+    void LeaveUnplayableEpisode();
     stage::Routine CollectWordAnim(stage::Ref<stage::Object> foundedObject, int index);
     stage::Routine ShowWord(stage::Ref<stage::Text> text, stage::Ref<stage::UiGraphic> lock, std::string placement);
     stage::Routine ShowRandomWordPositionAfterFailed();
@@ -192,6 +196,9 @@ private:
     bool _starGranted = false;
     bool _visualPartDone = false;
     bool _victoryStarted = false;
+    bool _unplayable = false;  // nothing could be drawn; the player was sent back
+    // A before-clue conversation shows; the clue dialog opens when it ends.
+    bool _clueDialogPending = false;
 };
 
 }  // namespace hog

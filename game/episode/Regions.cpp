@@ -32,6 +32,19 @@ std::string WordOf(const stage::Object* o) {
     return f ? f->GetWord() : std::string();
 }
 
+// A placement the player can be asked for: its findable data and its word loaded. One whose word
+// failed to load would sit on the panel as an empty slot that nothing fills, and the episode
+// could never be won; it is left out of every draw, with a diagnostic.
+bool Playable(const stage::Object* o, const char* role) {
+    if (!o) return false;
+    FindableObject* f = Findable(o);
+    if (f && !f->GetWord().empty()) return true;
+    stage::Log::Write("REGIONS", std::string(role) + " " + o->GetName() +
+                                     (f ? " has no word in the player's language" : " has no findable data") +
+                                     "; left out of the draw");
+    return false;
+}
+
 int DifficultyOf(const stage::Object* o) {
     FindableObject* f = Findable(o);
     return f ? f->GetDifficulty() : 1;
@@ -108,8 +121,8 @@ void Regions::FillRegions() {
         stage::Object* group = root->GetChild(g);
         for (size_t p = 0; p < group->GetChildCount(); ++p) {
             stage::Object* placement = group->GetChild(p);
+            if (!Playable(placement, "placement")) continue;
             FindableObject* f = Findable(placement);
-            if (!f) continue;
             const int region = int(f->GetRegion());
             if (region < 0 || region >= totalRegionsCount) continue;
             _allRegions[size_t(region)].push_back(placement);
@@ -305,18 +318,20 @@ Regions::GeneratedSet Regions::GenerateCurrentEpisodeWordsSet(const EpisodeInfo&
             stage::Object* clue = FindByEnglishWord(clues, info.GetClueName());
             const bool recorded =
                 GamePreferences::Store().HasKey(PrefKeys::ClueFound(info.GetClueName(), chapterNumber));
-            if (clue && !info.IsThereAMinigame() && !recorded) {
+            if (clue && !info.IsThereAMinigame() && !recorded && Playable(clue, "clue")) {
                 chosen.push_back(clue);
                 chosenWords.push_back(info.GetClueName());
                 DecreaseNeed(need, clue);
             }
         }
         if (info.isThereATool()) {
-            if (stage::Object* tool = FindByEnglishWord(tools, info.GetToolName())) {
+            stage::Object* tool = FindByEnglishWord(tools, info.GetToolName());
+            // The tool and what it reveals are asked for together, or not at all.
+            stage::Object* revealed = tool && Findable(tool) ? Findable(tool)->GetItemAfterTool() : nullptr;
+            if (tool && Playable(tool, "tool") && (!revealed || Playable(revealed, "tool's revealed object"))) {
                 chosen.push_back(tool);
                 chosenWords.push_back(WordOf(tool));
                 DecreaseNeed(need, tool);
-                stage::Object* revealed = Findable(tool)->GetItemAfterTool();
                 if (revealed) {
                     if (auto* c = revealed->GetComponent<ClueComponent>()) c->InitClueState();
                     chosen.push_back(revealed);

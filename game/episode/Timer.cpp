@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonGraphic.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -14,6 +14,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "engine/core/World.h"
+#include "game/episode/EpisodeCompletedDialog.h"
+#include "engine/ui/Canvas.h"
+#include "engine/render/Camera.h"
 #include "game/episode/GameController.h"
 #include "game/sound/SFXPlayingGameplaySounds.h"
 
@@ -42,8 +46,8 @@ void Timer::Awake() {
     SetAnimatorEnabled(false);
     if (stage::Object* t = trail.Get()) t->SetActive(false);
     if (stage::Text* text = timeText.Get()) text->SetColor(startTextColor);
-    if (stage::SkeletonAnimation* watch = watchAnimation.Get()) watch->SetAnimation(0, "idle_1", true);
-    if (stage::SkeletonAnimation* panel = panelAnimation.Get()) panel->GetObject()->SetActive(false);
+    if (stage::SkeletonGraphic* watch = watchAnimation.Get()) watch->SetAnimation(0, "idle_1", true);
+    if (stage::SkeletonGraphic* panel = panelAnimation.Get()) panel->GetObject()->SetActive(false);
 }
 
 void Timer::SetAnimatorEnabled(bool enabled, const char* state) const {
@@ -95,11 +99,11 @@ void Timer::ContinueTimer() {
 void Timer::PlayLowTimeAnimation() {
     if (lowTimerAnimPlayed) return;
     if (timerIsRunning) RunningOutSound(true);
-    if (stage::SkeletonAnimation* panel = panelAnimation.Get()) {
+    if (stage::SkeletonGraphic* panel = panelAnimation.Get()) {
         panel->GetObject()->SetActive(true);
         panel->SetAnimation(0, "end", true);
     }
-    if (stage::SkeletonAnimation* watch = watchAnimation.Get()) watch->SetAnimation(0, "end", true);
+    if (stage::SkeletonGraphic* watch = watchAnimation.Get()) watch->SetAnimation(0, "end", true);
     lowTimerAnimPlayed = true;
     SetAnimatorEnabled(true, "lowTimeAnim");
 }
@@ -107,10 +111,12 @@ void Timer::PlayLowTimeAnimation() {
 void Timer::StopLowTimeAnimation() {
     RunningOutSound(false);
     if (stage::Text* text = timeText.Get()) text->SetColor(startTextColor);
+    // The warning's pulse tints the panel too; a stopped animator leaves the last tint.
+    if (auto* panelImage = GetComponent<stage::UiImage>()) panelImage->SetColor(stage::Color::White());
     lowTimerAnimPlayed = false;
     SetAnimatorEnabled(false);
-    if (stage::SkeletonAnimation* watch = watchAnimation.Get()) watch->SetAnimation(0, "idle_1", true);
-    if (stage::SkeletonAnimation* panel = panelAnimation.Get()) panel->GetObject()->SetActive(false);
+    if (stage::SkeletonGraphic* watch = watchAnimation.Get()) watch->SetAnimation(0, "idle_1", true);
+    if (stage::SkeletonGraphic* panel = panelAnimation.Get()) panel->GetObject()->SetActive(false);
 }
 
 void Timer::AddSecondsFromHint() {
@@ -143,6 +149,23 @@ void Timer::ConvertTimeToCoins() {
     StartRoutine(CountDownToZero());
 }
 
+std::optional<stage::Vec3> Timer::CoinIconInWorld() const {
+    const stage::UiImage* icon = CoinsImage.Get();
+    if (!icon) {
+        // The victory dialog is a template of its own: its icon is found when it is shown.
+        const auto* victory = stage::World::FindObjectOfType<EpisodeCompletedDialog>();
+        icon = victory ? victory->GetCoinsImage() : nullptr;
+    }
+    const stage::Camera* camera = stage::Camera::Main();
+    const stage::Canvas* canvas = icon ? icon->GetCanvas() : nullptr;
+    if (!icon || !camera) return std::nullopt;
+    const stage::Vec3 at = icon->GetTransform().GetPosition();
+    if (!canvas || canvas->GetRenderMode() == stage::Canvas::RenderMode::CAMERA) return at;
+    // An overlay canvas places in pixels: the trail flies in the world, over the same pixel.
+    const stage::Vec2 pixel = canvas->WorldToScreen(at);
+    return camera->ScreenToWorld({pixel.x, pixel.y, -camera->GetTransform().GetPosition().z});
+}
+
 stage::Routine Timer::CountDownToZero() {
     float shown = timeRemaining;
     co_await stage::Wait(COUNT_DOWN_DELAY);
@@ -152,13 +175,14 @@ stage::Routine Timer::CountDownToZero() {
         t->SetActive(true);
     }
     const stage::Vec3 from = GetTransform().GetPosition();
-    const stage::Vec3 to = CoinsImage ? CoinsImage->GetTransform().GetPosition() : from;
     float elapsed = 0;
     while (shown > 0) {
         shown = std::max(0.0f, shown - stage::Time::DeltaTime() * timeRemaining * COUNT_DOWN_RATE);
         DisplayTime(shown);
         elapsed += stage::Time::DeltaTime();
         if (stage::Object* t = trailRef.Get()) {
+            // Read each frame: the dialog around the icon may still be moving in.
+            const stage::Vec3 to = CoinIconInWorld().value_or(from);
             t->GetTransform().SetPosition(stage::Mathf::Lerp(from, to, std::min(1.0f, elapsed / TRAIL_FLIGHT_SECONDS)));
         }
         co_await stage::NextFrame();

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -10,7 +11,7 @@
 
 namespace stage {
 class Object;
-class SkeletonAnimation;
+class SkeletonGraphic;
 class Text;
 class UiImage;
 template <class T>
@@ -67,6 +68,8 @@ private:
     static void RunningOutSound(bool play);
     stage::Routine WrongClickLabel(stage::Vec3 position);
     stage::Routine CountDownToZero();
+    // Where the victory dialog's coin icon shows, in the world the trail flies through.
+    std::optional<stage::Vec3> CoinIconInWorld() const;
     // Enables the timer's animator, playing `state` from its start when one is named.
     void SetAnimatorEnabled(bool enabled, const char* state = nullptr) const;
 
@@ -76,8 +79,8 @@ private:
     stage::Ref<stage::UiImage> CoinsImage;
     stage::Ref<stage::Object> trail;
     stage::Color startTextColor = stage::Color::White();
-    stage::Ref<stage::SkeletonAnimation> watchAnimation;
-    stage::Ref<stage::SkeletonAnimation> panelAnimation;
+    stage::Ref<stage::SkeletonGraphic> watchAnimation;
+    stage::Ref<stage::SkeletonGraphic> panelAnimation;
     stage::Ref<stage::Object> TimerObject;
 
     // Run-time state

@@ -15,6 +15,7 @@
 #include "game/flow/PackageInfo.h"
 #include "game/flow/PackagesController.h"
 #include "game/flow/ProgressManager.h"
+#include "game/story/DialogSystemController.h"
 
 namespace hog {
 
@@ -68,6 +69,11 @@ void GameBootstrap::Awake() {
 
     // The wallet reads the store and needs the currencies controller before the recharge.
     WalletBootstrap::CreateWallet();
+
+    // The conversation system answers every scene's story moments.
+    if (!DialogSystemController::Instance) {
+        stage::Object::Create("DialogSystemController")->AddComponent<DialogSystemController>();
+    }
 }
 
 }  // namespace hog

@@ -36,6 +36,7 @@ public:
 
     void ShowMarketDialog(bool visible, bool fromGameplay);
     void ShowMarketDialogFromPackagesScreen(bool visible) { ShowMarketDialog(visible, false); }
+    bool HasMarketDialog() const { return marketDialog.Get() != nullptr; }
     void ShowBuyHintsDialog(bool visible);
     void ShowSettingsDialog(bool visible);
     void ShowRateDialog(bool visible) override;

@@ -53,6 +53,8 @@ TEST(LaunchOptions, RefusesBadValuesAndCombinationsWithAReason) {
         {{"--frame-time", "0"}, "--frame-time: seconds"},
         {{"--frame-time", "nan"}, "--frame-time: seconds"},
         {{"--frame-time", "2"}, "--frame-time: seconds"},
+        {{"--frame-time", "0.0009"}, "--frame-time: seconds from 0.001 to 1"},
+        {{"--frame-time", "1e-9"}, "--frame-time: seconds from 0.001 to 1"},
         {{"--window", "800"}, "--window: WIDTHxHEIGHT"},
         {{"--window", "0x100"}, "--window: WIDTHxHEIGHT"},
         {{"--window", "800x450x2"}, "--window: WIDTHxHEIGHT"},
@@ -62,6 +64,9 @@ TEST(LaunchOptions, RefusesBadValuesAndCombinationsWithAReason) {
         {{"--automation", "-", "--automation-port", "4000"}, "do not go together"},
         {{"--screenshot", "a.png"}, "--screenshot needs --frames"},
         {{"--frames", "5", "--automation", "-"}, "--frames does not go with automation"},
+        {{"--automation-token", "0123456789abcdef"}, "--automation-token needs --automation-port"},
+        {{"--automation-port", "0", "--automation-token", "short"}, "--automation-token: at least 16"},
+        {{"--automation-port", "0", "--automation-token", "0123456789 abcdef"}, "--automation-token: at least 16"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -170,3 +170,60 @@ class ProgramTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class SceneRulesTest(unittest.TestCase):
+    """Objects resting on surfaces, pieces hiding them, tappable sizes and variety in play order."""
+
+    MAP = {"drawing": "room", "width": 2560, "height": 1080,
+           "surfaces": [{"name": "shelf", "line": [-5, 5, 1.0]}, {"name": "seat", "area": [-5, -3, 5, -2]},
+                        {"name": "board", "area": [-2, 2, 2, 4], "hold": "whole"}],
+           "pieces": [{"name": "arm", "sprite": "room_arm", "box": [1230, 340, 100, 200]}],
+           "depicts": ["wall clock", "books"]}
+
+    def test_resting_is_judged_by_the_bottom_edge(self):
+        from pipeline import scene_rules as sr
+        surfaces = sr.load_surface_map(self.MAP)["surfaces"]
+        cases = [([0, 1.5], [1, 1], "shelf", True), ([0, 1.6], [1, 1], "shelf", False), ([6, 1.5], [1, 1], "shelf", False),
+                 ([0, -2.2], [1, 1], "seat", True), ([0, -3.6], [1, 1], "seat", False),
+                 ([0, 3], [1, 1], "board", True), ([1.8, 3], [1, 1], "board", False)]
+        for center, box, name, rests in cases:
+            with self.subTest(center=center, surface=name):
+                self.assertEqual(sr.on_surface(center, box, surfaces[name]), rests)
+
+    def test_a_spot_is_set_on_its_surface_from_its_picture(self):
+        from pipeline import scene_rules as sr
+        surface_map = sr.load_surface_map(self.MAP)
+        layout = {"objects": ["cup"], "scene": {"bounds": [-12.8, -5.4, 25.6, 10.8]},
+                  "spots": [{"group": "a", "surface": "shelf", "x": 1.0, "size": [0.8, 0.8], "rotation": 90},
+                            {"group": "b", "surface": "seat", "x": 0.0, "y": -2.5, "scale": 0.2}]}
+        placements = sr.resolve(sl.plan(layout), layout, surface_map, {"cup": (2.0, 1.0)}, 44, 66.67)
+        shelf, seat = placements
+        # Fitted into 0.8: 0.8 x 0.4, turned upright: 0.4 wide, 0.8 tall, bottom on y 1.
+        self.assertAlmostEqual(shelf["size"][1], 0.8)
+        self.assertAlmostEqual(shelf["position"][1] - shelf["size"][1] / 2, 1.0)
+        self.assertAlmostEqual(seat["position"][1], -2.5 + 0.1)
+        # 0.2 units tall is 13 px: the collider is padded to 44 px (0.66 units).
+        self.assertAlmostEqual(seat["collider"][1], 44 / 66.67, places=3)
+        # On their surfaces and tappable: only the room as a whole is short of hidden and
+        # overlapping placements.
+        problems = sr.check(placements, surface_map, 44, 66.67, {"cup": "Cup"})
+        self.assertEqual([p for p in problems if p.startswith("cup")], [])
+        self.assertTrue(any("partly hidden" in p for p in problems))
+
+    def test_words_painted_into_the_drawing_are_refused(self):
+        from pipeline import scene_rules as sr
+        cases = [("Clock", "wall clock", True), ("Alarm Clock", "wall clock", False), ("Books", "books", True),
+                 ("Book", "books", False), ("Wall Clock", "clock", True)]
+        for word, depicted, clash in cases:
+            with self.subTest(word=word, depicted=depicted):
+                self.assertEqual(sr.words_clash(word, depicted), clash)
+
+    def test_play_order_repeats_show_when_the_pool_is_too_small(self):
+        from pipeline import scene_rules as sr
+        def pool(n):
+            return [placement(f"p{i}", f"g{i}", 1, sl.REGIONS[i % 6], obj=f"o{i}") for i in range(n)]
+        need = {3: 0, 2: 0, 1: 5}
+        sequence = [(f"Episode_{i}", need) for i in range(6)]
+        self.assertGreater(sr.repeats_in_order(pool(6), sequence, 20, 1)[0], 0)
+        self.assertEqual(sr.repeats_in_order(pool(18), sequence, 20, 1)[0], 0)

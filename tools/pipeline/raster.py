@@ -91,6 +91,37 @@ def blurred(source_png, out_png, size, sigma, darken):
     run(args)
 
 
+def opaque(pngs):
+    """[bool] for the PNGs: whether every pixel of each is fully opaque."""
+    return parallel(lambda png: run(["identify", "-format", "%[opaque]", str(png)]).strip().lower() == "true", pngs)
+
+
+# The game's fast page format: this header, then the page's pixels as rows from the top in the
+# order blue, green, red, alpha, compressed as one zstd frame. It decodes several times faster
+# than PNG, straight into the picture the game draws from.
+FAST_PAGE_MAGIC = b"HOGZPX1\0"
+
+
+def fast_page(png, out):
+    """Writes the PNG's pixels as a fast page next to it."""
+    done = subprocess.run(["convert", str(png), "-depth", "8", "BGRA:-"], stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE)
+    if done.returncode != 0:
+        raise RuntimeError(f"convert failed on {png}: {done.stderr.decode(errors='replace').strip()}")
+    size = run(["identify", "-format", "%w %h", str(png)]).split()
+    width, height = int(size[0]), int(size[1])
+    if len(done.stdout) != width * height * 4:
+        raise RuntimeError(f"{png}: {len(done.stdout)} bytes of pixels for {width}x{height}")
+    # The frame records its size, so the game can check it before it decodes.
+    packed = subprocess.run(["zstd", "-q", "-9", f"--stream-size={len(done.stdout)}", "-c", "-"], input=done.stdout, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE)
+    if packed.returncode != 0:
+        raise RuntimeError(f"zstd failed on {png}: {packed.stderr.decode(errors='replace').strip()}")
+    header = FAST_PAGE_MAGIC + width.to_bytes(4, "little") + height.to_bytes(4, "little")
+    with open(out, "wb") as f:
+        f.write(header + packed.stdout)
+
+
 def crop(source_png, out_png, box):
     x, y, w, h = box
     run(["convert", str(source_png), "-crop", f"{w}x{h}+{x}+{y}", "+repage"] + PNG_STABLE + [f"PNG32:{out_png}"])

@@ -18,6 +18,8 @@ DEFAULT_THRESHOLDS = {"hard": 0.9, "medium": 1.5}
 # How much a cluttered surrounding shrinks the size a player perceives.
 CLUTTER_WEIGHT = 0.5
 SEARCH_LIMIT = 200000
+SPOT_KEYS = {"group", "position", "size", "clutter", "object", "difficulty"}
+SURFACE_SPOT_KEYS = {"surface", "x", "y", "scale", "rotation", "tint", "lift", "order"}
 
 
 class LayoutError(ValueError):
@@ -81,10 +83,18 @@ def plan(layout):
     checked = []
     for i, spot in enumerate(spots):
         where = f"spots/{i}"
-        if not isinstance(spot, dict) or set(spot) - {"group", "position", "size", "clutter", "object", "difficulty"}:
-            raise LayoutError(f"{where}: a spot has group, position, size and optional clutter, object, difficulty")
+        if not isinstance(spot, dict) or set(spot) - (SPOT_KEYS | SURFACE_SPOT_KEYS):
+            raise LayoutError(f"{where}: a spot has group, position, size and optional clutter, object, difficulty"
+                              " (or, on a surface: surface, x, y, scale, rotation, tint, lift)")
         if not isinstance(spot.get("group"), str) or not spot["group"]:
             raise LayoutError(f"{where}: needs a group name")
+        if "surface" in spot:
+            # Placed on its surface once its picture is known (see scene_rules.resolve).
+            if not isinstance(spot.get("x"), (int, float)) or ("y" in spot and not isinstance(spot["y"], (int, float))):
+                raise LayoutError(f"{where}: a spot on a surface needs its x (and y inside an area)")
+            spot = dict(spot, position=[float(spot["x"]), float(spot.get("y", 0))])
+            if "size" not in spot:
+                spot["size"] = [1.0, 1.0]
         size = _number_pair(spot.get("size"), f"{where}/size")
         if size[0] <= 0 or size[1] <= 0:
             raise LayoutError(f"{where}/size: must be positive")
@@ -119,7 +129,7 @@ def plan(layout):
                 raise LayoutError(f"group '{spot['group']}': more spots than objects")
             used.add(name)
         uses[name] = uses.get(name, 0) + 1
-        placements.append({
+        placement = {
             "name": name if uses[name] == 1 else f"{name}_{uses[name]}",
             "object": name,
             "group": spot["group"],
@@ -127,12 +137,29 @@ def plan(layout):
             "size": spot["size"],
             "region": region_of(spot["position"], bounds),
             "difficulty": spot.get("difficulty", difficulty_of(spot["size"], spot["clutter"], thresholds)),
-        })
+        }
+        if "surface" in spot:
+            placement["spot"] = {k: spot[k] for k in SURFACE_SPOT_KEYS | {"size", "difficulty", "clutter"} if k in spot}
+        placements.append(placement)
     return placements
 
 
 def _round(x):
     return round(x, 4) + 0.0
+
+
+SHADOW_SPRITE = "contact_shadow"
+
+
+def _shadow(p, frame, shadow_frame):
+    """A soft contact shadow under a thing that rests on a surface, in the object's own units
+    (it turns and scales with it, and goes when it is collected)."""
+    sw, sh = shadow_frame or (2.0, 0.6)
+    width = frame[0] * 0.95
+    return {"name": "Shadow", "transform": {"position": [0, _round(-frame[1] / 2 + 0.02)],
+                                            "scale": [_round(width / sw), _round(width * 0.22 / sh)]},
+            "components": [{"type": "SpriteRenderer", "sprite": SHADOW_SPRITE, "color": "#FFFFFFB0",
+                            "sortingOrder": int(p.get("order", 0)) - 1}]}
 
 
 def template(placements, frame_sizes=None, findable_fields=None):
@@ -141,19 +168,36 @@ def template(placements, frame_sizes=None, findable_fields=None):
     groups = {}
     for p in placements:
         groups.setdefault(p["group"], []).append(p)
+    shadow_frame = (frame_sizes or {}).get(SHADOW_SPRITE)
     children = []
     for group, members in groups.items():
         entries = []
         for p in members:
             transform = {"position": [_round(p["position"][0]), _round(p["position"][1])]}
             frame = (frame_sizes or {}).get(p["object"])
-            if frame:
+            if "scale" in p:
+                transform["scale"] = _round(p["scale"])
+            elif frame:
                 transform["scale"] = _round(min(p["size"][0] / frame[0], p["size"][1] / frame[1]))
+            if p.get("rotation"):
+                transform["rotation"] = _round(p["rotation"])
             findable = {"type": "FindableObject", "_difficulty": p["difficulty"], "_region": p["region"]}
             for field, value in (findable_fields or {}).items():
                 findable[field] = value.replace("{object}", p["object"]) if isinstance(value, str) else value
-            entries.append({"name": p["name"], "transform": transform, "components": [
-                {"type": "SpriteRenderer", "sprite": p["object"]}, {"type": "BoxCollider2D"}, findable]})
+            sprite = {"type": "SpriteRenderer", "sprite": p["object"]}
+            if p.get("tint"):
+                sprite["color"] = p["tint"]
+            if p.get("order"):
+                # Things farther back than their neighbours on the drawing (behind a table top).
+                sprite["sortingOrder"] = p["order"]
+            collider = {"type": "BoxCollider2D"}
+            if p.get("collider"):
+                # In the object's own units, around its picture's centre.
+                collider["size"] = [_round(p["collider"][0] / p["scale"]), _round(p["collider"][1] / p["scale"])]
+            entry = {"name": p["name"], "transform": transform, "components": [sprite, collider, findable]}
+            if p.get("shadow") and frame:
+                entry["children"] = [_shadow(p, frame, shadow_frame)]
+            entries.append(entry)
         children.append({"name": group, "children": entries})
     return {"id": "findable", "name": "FindableObjects", "children": children}
 

@@ -13,6 +13,8 @@ import re
 
 MASTER = "languages/en"
 VOICES_FOLDER = "sounds/voices"
+# A choice conversation is spoken like any other.
+CONVERSATION_TYPES = ("Conversation", "ChoiceConversation")
 ASSET_SUFFIX = ".asset.json"
 # Bumped when the rendering changes in a way the inputs do not show, so every clip is redone.
 RENDER_VERSION = 1
@@ -86,7 +88,7 @@ def find_conversations(resources):
             asset = json.loads(path.read_text(encoding="utf-8"))
         except (UnicodeDecodeError, json.JSONDecodeError) as e:
             raise VoiceError(f"{path}: {e}") from None
-        if not isinstance(asset, dict) or asset.get("type") != "Conversation":
+        if not isinstance(asset, dict) or asset.get("type") not in CONVERSATION_TYPES:
             continue
         resource = path.relative_to(root).as_posix()[: -len(ASSET_SUFFIX)]
         found.append((resource, asset))

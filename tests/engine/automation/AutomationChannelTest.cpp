@@ -63,6 +63,9 @@ struct Pipes {
     }
 };
 
+constexpr const char* TOKEN = "0123456789abcdef0123";
+std::string TokenLine(const std::string& token = TOKEN) { return "{\"token\":\"" + token + "\"}\n"; }
+
 int Connect(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -144,7 +147,7 @@ TEST_F(AutomationServing, DriverAnswersEachScriptLineInOrder) {
 }
 
 TEST_F(AutomationServing, ServerTakesOneLoopbackClientAtATime) {
-    AutomationServer server;
+    AutomationServer server(TOKEN);
     ASSERT_TRUE(server.Listen(0));
     ASSERT_GT(server.Port(), 0);
     AutomationDriver::Options options;
@@ -153,10 +156,10 @@ TEST_F(AutomationServing, ServerTakesOneLoopbackClientAtATime) {
 
     const int first = Connect(server.Port());
     const int second = Connect(server.Port());
-    WriteAll(first, "{\"cmd\":\"scene\",\"id\":\"a\"}\n");
-    WriteAll(second, "{\"cmd\":\"scene\",\"id\":\"b\"}\n");
+    WriteAll(first, TokenLine() + "{\"cmd\":\"scene\",\"id\":\"a\"}\n");
+    WriteAll(second, TokenLine() + "{\"cmd\":\"scene\",\"id\":\"b\"}\n");
     ASSERT_TRUE(driver.ServeOne(server, 2000));
-    EXPECT_EQ(ReadAvailable(first), "{\"ok\":true,\"scene\":\"\",\"id\":\"a\"}\n");
+    EXPECT_EQ(ReadAvailable(first), "{\"ok\":true}\n{\"ok\":true,\"scene\":\"\",\"id\":\"a\"}\n");
     // The second client waits while the first stays connected.
     EXPECT_FALSE(driver.ServeOne(server, 50));
 
@@ -168,15 +171,68 @@ TEST_F(AutomationServing, ServerTakesOneLoopbackClientAtATime) {
     ::close(first);
 
     ASSERT_TRUE(driver.ServeOne(server, 2000));
-    EXPECT_EQ(ReadAvailable(second), "{\"ok\":true,\"scene\":\"\",\"id\":\"b\"}\n");
+    EXPECT_EQ(ReadAvailable(second), "{\"ok\":true}\n{\"ok\":true,\"scene\":\"\",\"id\":\"b\"}\n");
     ::close(second);
 }
 
 TEST(AutomationServer, RefusesPortsOutOfRange) {
     LogCapture log;
-    AutomationServer server;
+    AutomationServer server(TOKEN);
     EXPECT_FALSE(server.Listen(-1));
     EXPECT_FALSE(server.Listen(70000));
     EXPECT_EQ(server.Port(), 0);
     EXPECT_TRUE(log.Contains("AUTOMATION", "out of range"));
+}
+
+TEST_F(AutomationServing, AWebRequestOrAWrongTokenRunsNothing) {
+    struct Case {
+        const char* name;
+        std::string sent;
+        std::string answer;  // before the connection is closed
+    };
+    // Each would quit the game if its command line ran.
+    const std::string quit = "{\"cmd\":\"quit\"}\n";
+    const Case cases[] = {
+        {"a form post", "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\n\r\n" + quit, ""},
+        {"headers after the token", TokenLine() + "Host: 127.0.0.1\r\n\r\n" + quit, "{\"ok\":true}\n"},
+        {"no token", quit, "{\"ok\":false,"},
+        {"a wrong token", TokenLine("0123456789abcdef0124") + quit, "{\"ok\":false,"},
+        {"a short token", TokenLine("0123") + quit, "{\"ok\":false,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AutomationServer server(TOKEN);
+        ASSERT_TRUE(server.Listen(0));
+        AutomationDriver::Options options;
+        options.echoLog = false;
+        AutomationDriver driver(options);
+        LogCapture log;
+        const int client = Connect(server.Port());
+        WriteAll(client, c.sent);
+        for (int i = 0; i < 5; ++i) driver.ServeOne(server, 50);
+        EXPECT_FALSE(driver.QuitRequested());
+        EXPECT_FALSE(server.HasClient());
+        const std::string answers = ReadAvailable(client);
+        EXPECT_EQ(answers.substr(0, c.answer.size()), c.answer) << answers;
+        EXPECT_EQ(answers.find("\"ok\":true,"), std::string::npos) << answers;
+        ::close(client);
+    }
+}
+
+TEST(AutomationServer, TellsHttpFromCommandLines) {
+    struct Case {
+        const char* line;
+        bool http;
+    };
+    const Case cases[] = {
+        {"GET / HTTP/1.1", true},
+        {"POST /anything?x=1 HTTP/1.0", true},
+        {"Host: 127.0.0.1:4000", true},
+        {"content-type:text/plain", true},
+        {"{\"cmd\":\"tap\",\"path\":\"A: B\"}", false},
+        {"{\"token\":\"abc\"}", false},
+        {"this is not a command", false},
+        {"GET the picture", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AutomationServer::LooksLikeHttp(c.line), c.http) << c.line;
 }

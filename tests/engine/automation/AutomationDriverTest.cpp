@@ -316,14 +316,16 @@ TEST_F(AutomationDriverTest, PrefsReadEveryStoredTypeByRawOrGlobalKey) {
 
 TEST_F(AutomationDriverTest, ScreenshotWritesAPictureOfTheNextFrame) {
     const std::string file = folder / "shot.png";
-    // A stale file of the same name must not count.
-    std::ofstream(file) << "old";
+    // An earlier picture of the same name is replaced, and must not count as the new one.
+    const std::string stale = "\x89PNG\r\n\x1a\nold";
+    std::ofstream(file, std::ios::binary) << stale;
     const json answer = AskOk(R"({"cmd":"screenshot","file":")" + file + R"("})");
     EXPECT_EQ(answer.at("file"), file);
     std::ifstream in(file, std::ios::binary);
     char magic[8] = {};
     in.read(magic, 8);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    EXPECT_GT(std::filesystem::file_size(file), stale.size());
     EXPECT_EQ(Time::FrameCount(), 1u);
 
     const json bad = Ask(R"({"cmd":"screenshot","file":")" + folder.Path() + R"(/no/such/folder/shot.png"})");
@@ -362,4 +364,28 @@ TEST_F(AutomationDriverTest, QuitIsAnsweredAndRemembered) {
     EXPECT_FALSE(driver->QuitRequested());
     AskOk(R"({"cmd":"quit"})");
     EXPECT_TRUE(driver->QuitRequested());
+}
+
+class AutomationFrameBounds : public stage::testing::EngineFixture {};
+
+TEST_F(AutomationFrameBounds, ATinyFrameTimeCannotMakeOneCommandStepMillionsOfFrames) {
+    AutomationDriver::Options options;
+    options.echoLog = false;
+    options.frameSeconds = 0.001f;
+    AutomationDriver driver(options);
+    struct Case {
+        const char* line;
+        bool ok;
+    };
+    const Case cases[] = {
+        {R"({"cmd":"wait","seconds":100})", true},     // 100000 frames: the most one command steps
+        {R"({"cmd":"wait","seconds":100.01})", false},
+        {R"({"cmd":"until","scene":"Nowhere","timeout":3000})", false},
+        {R"({"cmd":"step","frames":100001})", false},
+        {R"({"cmd":"tap","screen":[1,1],"seconds":1000})", false},
+    };
+    for (const Case& c : cases) {
+        const json answer = json::parse(driver.Execute(c.line));
+        EXPECT_EQ(answer.at("ok"), c.ok) << c.line << " -> " << answer.dump();
+    }
 }

@@ -172,3 +172,38 @@ TEST_F(DrawListTest, RendererBoundsFollowPivotScaleRotationAndFlip) {
         EXPECT_FLOAT_EQ(b.Size().z, 0);
     }
 }
+
+TEST_F(DrawListTest, ManyEntriesSortLikeAStableSortAndAnOrderChangeIsSeenNextFrame) {
+    // Entries added by hand: keys with many ties, in a scrambled order.
+    std::vector<SpriteRenderer*> renderers;
+    for (int i = 0; i < 300; ++i) renderers.push_back(MakeSprite("s" + std::to_string(i), sprite, {0, 0, 0}));
+    DrawList list;
+    std::vector<DrawList::Entry> expected;
+    for (int i = 0; i < 300; ++i) {
+        const DrawList::Entry e{renderers[size_t(i)], (i * 7) % 3, (i * 13) % 5, float((i * 31) % 4)};
+        list.Add(e);
+        expected.push_back(e);
+    }
+    list.Sort();
+    std::stable_sort(expected.begin(), expected.end(), [](const DrawList::Entry& a, const DrawList::Entry& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.distance > b.distance;
+    });
+    ASSERT_EQ(list.Entries().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(list.Entries()[i].drawable, expected[i].drawable) << i;
+
+    // A frame that finds the order unchanged keeps it; one order changed moves that renderer.
+    Camera* camera = MakeCamera();
+    list.Collect(*camera);
+    const std::vector<std::string> first = Names(list);
+    list.Collect(*camera);
+    EXPECT_EQ(Names(list), first);
+    renderers[0]->SetSortingOrder(-1);
+    list.Collect(*camera);
+    EXPECT_EQ(Names(list).front(), "s0");
+    renderers[299]->SetSortingOrder(-2);
+    list.Collect(*camera);
+    EXPECT_EQ(Names(list)[0], "s299");
+    EXPECT_EQ(Names(list)[1], "s0");
+}

@@ -82,7 +82,8 @@ TEST_F(CurrenciesControllerTest, SpendingMoreThanTheStockOrANegativeAmountIsRefu
         EXPECT_EQ(Currencies().GetEnergyCount(), 9);
         EXPECT_EQ(Currencies().GetStarsCount(), 4);
         EXPECT_EQ(Currencies().GetTimeHintCount(), 0);
-        EXPECT_EQ(Currencies().GetLupeHintCount(), -3);
+        EXPECT_EQ(Currencies().GetLupeHintCount(), 0);  // read as the nearest reachable count
+        EXPECT_EQ(StoredInt("lupe_hint_pref"), -3);
         EXPECT_EQ(StoredInt("coins_pref"), 599);
         EXPECT_EQ(StoredInt("energy_pref"), 9);
         EXPECT_EQ(StoredInt("stars_pref"), 4);
@@ -94,6 +95,44 @@ TEST_F(CurrenciesControllerTest, SpendingMoreThanTheStockOrANegativeAmountIsRefu
     EXPECT_EQ(Currencies().GetCoinsCount(), 0);
     EXPECT_TRUE(Currencies().UseEnergy(9));
     EXPECT_EQ(StoredInt("energy_pref"), 0);
+}
+
+TEST_F(CurrenciesControllerTest, CountsOutOfReachAreReadClampedAndLeftStoredUntilThePlayerChangesThem) {
+    struct Stored {
+        const char* name;
+        int32_t value;
+        int32_t read;
+    };
+    const Stored stored[] = {
+        {"coins_pref", -250, 0},
+        {"stars_pref", -3, 0},
+        {"time_hint_pref", std::numeric_limits<int32_t>::min(), 0},
+        {"lupe_hint_pref", -1, 0},
+        {"energy_pref", std::numeric_limits<int32_t>::min(), 0},
+        {"max_energy_pref", 5000, 100},
+    };
+    for (const Stored& s : stored) Store().SetInt(Global(s.name), s.value);
+    stage::LogCapture log;
+    StartWallet();
+    EXPECT_EQ(Currencies().GetCoinsCount(), 0);
+    EXPECT_EQ(Currencies().GetStarsCount(), 0);
+    EXPECT_EQ(Currencies().GetTimeHintCount(), 0);
+    EXPECT_EQ(Currencies().GetLupeHintCount(), 0);
+    EXPECT_EQ(Currencies().GetEnergyCount(), 0);
+    EXPECT_EQ(Currencies().GetMaxEnergyCount(), 100);
+    for (const Stored& s : stored) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(StoredInt(s.name), s.value);  // starting changes nothing stored
+    }
+    EXPECT_TRUE(log.Contains("WALLET", "stored coins -250 is out of reach; read as 0"));
+    EXPECT_TRUE(log.Contains("WALLET", "stored energy -2147483648 is out of reach; read as 0"));
+
+    // Spending from a clamped count is refused as from an empty one; earning starts from it.
+    EXPECT_FALSE(Currencies().UseCoins(1));
+    Currencies().AddCoins(40, false);
+    EXPECT_EQ(StoredInt("coins_pref"), 40);
+    Currencies().AddStars(1);
+    EXPECT_EQ(StoredInt("stars_pref"), 1);
 }
 
 TEST_F(CurrenciesControllerTest, GrantsStopAtTheLargestStorableCount) {

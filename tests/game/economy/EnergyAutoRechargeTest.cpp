@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+
 #include <limits>
 #include <optional>
 #include <string>
@@ -29,6 +37,59 @@ protected:
     }
     // Game time in quarter-second frames (a frame longer than a third of a second is cut).
     static void Run(double seconds) { StepFrames(static_cast<int>(seconds * 4), 0.25f); }
+    // Game time and the clock moving together, as while the player plays.
+    void Play(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 4); ++i) {
+            MoveClock(0.25);
+            stage::FrameLoop::Step(0.25f);
+        }
+    }
+
+    // Plays in a child process from the state LeaveGame left, until it is killed once it has
+    // played at least `seconds`; gives the seconds it reported played.
+    double PlayUntilKilledAfter(double seconds, int spend) {
+        const std::string path = _folder / GamePreferences::FILE_NAME;
+        GamePreferences::Close();
+        int fds[2];
+        if (pipe(fds) != 0) return -1;
+        const pid_t child = fork();
+        if (child == 0) {
+            close(fds[0]);
+            stage::LogCapture quiet;
+            GamePreferences::Open(path);
+            StartStill();
+            if (spend > 0 && !Currencies().UseEnergy(spend)) _exit(5);
+            for (int frame = 1;; ++frame) {
+                Play(0.25);
+                const std::string line = std::to_string(frame) + "\n";
+                if (write(fds[1], line.data(), line.size()) != ssize_t(line.size())) _exit(4);
+            }
+        }
+        close(fds[1]);
+        std::string reports;
+        char buffer[4096];
+        const auto frames = [&] {
+            const size_t end = reports.rfind('\n');
+            if (end == std::string::npos) return 0;
+            const size_t start = reports.rfind('\n', end - 1);
+            return std::stoi(reports.substr(start == std::string::npos ? 0 : start + 1, end));
+        };
+        while (frames() < seconds * 4) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 10000) <= 0) break;
+            const ssize_t n = read(fds[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            reports.append(buffer, size_t(n));
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        for (ssize_t n = 0; (n = read(fds[0], buffer, sizeof buffer)) > 0;) reports.append(buffer, size_t(n));
+        close(fds[0]);
+        EXPECT_TRUE(WIFSIGNALED(status)) << status;
+        GamePreferences::Open(path);
+        return frames() / 4.0;
+    }
 };
 
 TEST_F(EnergyAutoRechargeTest, TimeAwayEarnsOnePointPerTwoMinutesAndMovesTheCountdownOn) {
@@ -215,6 +276,55 @@ TEST_F(EnergyAutoRechargeTest, ADamagedStoredCountdownIsBroughtIntoOneRefill) {
         EXPECT_EQ(Currencies().GetEnergyCount(), c.energy);
         stage::World::Clear();
         Store().DeleteAll();
+    }
+}
+
+}  // namespace
+}  // namespace hog
+
+namespace hog {
+namespace {
+
+TEST_F(EnergyAutoRechargeTest, AKilledGameCountsTheTimeAwayAsAQuitOneDoes) {
+    constexpr double AWAY = 1000;
+    const std::int64_t startTicks = _nowTicks;
+    struct Case {
+        int energy;
+        int spend;  // at the start of play
+        double played;
+    };
+    // Ten minutes of play from a bar far from full; a bar that fills while playing; and a full
+    // bar spent from, so the countdown starts during the run.
+    const Case cases[] = {{20, 0, 600}, {58, 0, 400}, {60, 10, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("energy " + std::to_string(c.energy) + ", " + std::to_string(c.played) + " s");
+        Store().DeleteAll();
+        _nowTicks = startTicks;
+        LeaveGame(c.energy, 120, NowStored());
+        const double played = PlayUntilKilledAfter(c.played, c.spend);
+        ASSERT_GE(played, c.played);
+        _nowTicks = startTicks + stage::TimeSpan::FromSeconds(played + AWAY).Ticks();
+        StartStill();
+        const int afterKill = Currencies().GetEnergyCount();
+        stage::World::Clear();
+
+        // The same play and the same time away, ended by a quit.
+        Store().DeleteAll();
+        _nowTicks = startTicks;
+        LeaveGame(c.energy, 120, NowStored());
+        StartStill();
+        if (c.spend > 0) {
+            ASSERT_TRUE(Currencies().UseEnergy(c.spend));
+        }
+        Play(played);
+        stage::World::BroadcastApplicationQuit();
+        stage::World::Clear();
+        MoveClock(AWAY);
+        StartStill();
+        const int afterQuit = Currencies().GetEnergyCount();
+        stage::World::Clear();
+
+        EXPECT_LE(std::abs(afterKill - afterQuit), 1) << "killed: " << afterKill << ", quit: " << afterQuit;
     }
 }
 

@@ -1,10 +1,26 @@
 #include <gtest/gtest.h>
 
 #include "LiveEpisode.h"
+#include "game/episode/BackgroundScaler.h"
 #include "game/episode/GameModel.h"
+#include "game/episode/UnavailableEpisodeNotice.h"
+#include "game/flow/LevelLoaderManager.h"
+#include "engine/core/Log.h"
 
 namespace hog {
 namespace {
+
+// Holds the camera where the last scene left it, every frame, as the loading screen does until
+// the episode is ready.
+class CameraHolder : public stage::Component {
+public:
+    stage::Vec3 at;
+
+protected:
+    void LateUpdate() override {
+        if (stage::Camera* camera = stage::Camera::Main()) camera->GetTransform().SetPosition(at);
+    }
+};
 
 class EpisodeFlowTest : public testing::LiveEpisode {
 protected:
@@ -123,6 +139,49 @@ TEST_F(EpisodeFlowTest, SixWordsEndWhenTheLastSlotIsEmptied) {
     EXPECT_TRUE(game->GetFindableObjects().empty());
 }
 
+TEST_F(EpisodeFlowTest, APlacementWhoseWordFailedToLoadIsLeftOutAndTheEpisodeIsWinnable) {
+    BuildEpisode(5);
+    // One placement's word data did not load.
+    stage::Object* broken = Placement(Group(scene, "g5"), "Broken", 1, 5, {5, -1, 0});
+    broken->GetComponent<FindableObject>()->Configure(nullptr, 1, PlacementRegion::REGION_F);
+    WriteEpisode(1, 0, "\"Time\": 60, \"difficulty_1_wordsCount\": 6");
+    stage::LogCapture log;
+    Start();
+    const auto words = game->GetGameModel()->GetEpisodeWords();
+    ASSERT_EQ(words.size(), 5u);
+    for (const std::string& w : words) EXPECT_FALSE(w.empty());
+    EXPECT_FALSE(broken->IsActiveInHierarchy());
+    EXPECT_TRUE(log.Contains("REGIONS", "placement Broken has no word in the player's language; left out"));
+    for (int n = 0; n < 5; ++n) {
+        int slot = 0;
+        while (PanelWords()[size_t(slot)].empty()) ++slot;
+        stage::Object* o = ObjectOfSlot(slot);
+        ASSERT_TRUE(o) << n;
+        Tap(o->GetTransform().GetPosition().XY());
+        Wait(2.2f);
+    }
+    EXPECT_TRUE(game->GetGameStatus());
+}
+
+TEST_F(EpisodeFlowTest, AnEpisodeWithNothingToDrawGoesBackToThePackagesScreenWithANotice) {
+    for (int i = 0; i < 3; ++i) {
+        stage::Object* o = Placement(Group(scene, "g" + std::to_string(i)), "Item" + std::to_string(i), 1, i);
+        o->GetComponent<FindableObject>()->Configure(nullptr, 1, PlacementRegion(i));
+    }
+    WriteEpisode(1, 0, "\"Time\": 60, \"difficulty_1_wordsCount\": 3");
+    stage::Object::Create("Flow")->AddComponent<LevelLoaderManager>();
+    stage::LogCapture log;
+    Start();
+    EXPECT_TRUE(log.Contains("EPISODE", "back to the packages screen")) << log.Lines().size();
+    const auto* notice = stage::World::FindObjectOfType<UnavailableEpisodeNotice>();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->GetMessage(), "This episode could not be loaded. Please try again later.");
+    // The timer never started: there is nothing to find.
+    EXPECT_FALSE(timer->GetTimerRunningState());
+    Wait(float(UnavailableEpisodeNotice::SHOW_SECONDS) + 0.2f);
+    EXPECT_FALSE(stage::World::FindObjectOfType<UnavailableEpisodeNotice>());
+}
+
 TEST_F(EpisodeFlowTest, AWordFoundForASlotOutsideThePanelChangesNothing) {
     BuildEpisode(6);
     Start();
@@ -192,6 +251,31 @@ TEST_F(ClueEpisodeTest, TheClueWordUnlocksWhenItIsTheLastWordLeftAndShowsASecond
     Wait(2.5f);
     EXPECT_TRUE(game->GetThereIsAClueObject());
     EXPECT_TRUE(game->GetGameStatus());
+}
+
+TEST_F(EpisodeFlowTest, PlacementsAreJudgedAgainstTheFittedViewNotTheHeldCamera) {
+    // A 17.6 x 10.8 drawing whose area fits it to the screen's width: the fitted camera looks at
+    // y 0, while the camera is held one unit higher until the episode is ready.
+    const uint8_t wall[4] = {200, 170, 130, 255};
+    stage::Image image(176, 108);
+    image.Fill(wall);
+    const auto drawing = stage::Sprite::FromTexture(stage::Texture::FromImage(image, "drawing"), 10);
+    scene.root->AddComponent<stage::SpriteRenderer>()->SetSprite(drawing);
+    stage::Object* area = stage::Object::Create("FindableObjectsArea", scene.root);
+    area->GetTransform().SetLocalScale({0.9f, 0.9f, 1});
+    area->AddComponent<stage::SpriteRenderer>()->SetSprite(drawing);
+    area->GetComponent<stage::SpriteRenderer>()->SetEnabled(false);
+    scene.root->AddComponent<BackgroundScaler>()->SetFindableObjectsArea(area);
+    auto* holder = stage::Object::Create("Loading")->AddComponent<CameraHolder>();
+    holder->at = {0, 1, -10};
+    // Near the top: outside the fitted view, inside the held one. Near the bottom: the other way.
+    Placement(Group(scene, "top"), "Top", 1, 0, {0, 4.75f, 0});
+    Placement(Group(scene, "bottom"), "Bottom", 1, 3, {0, -4.25f, 0});
+    WriteEpisode(1, 0, "\"Time\": 60, \"difficulty_1_wordsCount\": 1");
+    Start();
+    ASSERT_EQ(game->GetGeneratedObjects().size(), 1u);
+    EXPECT_EQ(game->GetGeneratedObjects()[0]->GetName(), "Bottom");
+    EXPECT_FALSE(scene.findables->FindChild("top")->FindChild("Top")->IsActiveSelf()) << "never drawn";
 }
 
 }  // namespace

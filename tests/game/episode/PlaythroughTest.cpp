@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 
+#include "engine/anim/SkeletonGraphic.h"
 #include "engine/assets/Resources.h"
 #include "engine/automation/SceneQuery.h"
 #include "engine/backend/Backend.h"
@@ -15,10 +17,14 @@
 #include "engine/render/Image.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "engine/scene/SceneManager.h"
 #include "game/economy/CurrenciesController.h"
+#include "game/episode/Chapter.h"
+#include "game/episode/EpisodeCompletedDialog.h"
 #include "game/episode/FindableObject.h"
 #include "game/content/LoadingAnimation.h"
 #include "game/episode/GameController.h"
@@ -30,6 +36,9 @@
 #include "game/flow/ProgressManager.h"
 #include "game/flow/TermsOfUse.h"
 #include "game/menus/DialogsController.h"
+#include "game/story/DialogSystemController.h"
+#include "game/story/Conversation.h"
+#include "game/story/GraphicConversation.h"
 #include "game/support/GameFixture.h"
 
 namespace hog {
@@ -65,20 +74,23 @@ protected:
     }
 
     // Boots the game at this output size and opens chapter 1 from the packages screen.
-    bool OpenChapterOne(int width, int height) {
+    bool OpenChapterOne(int width, int height) { return OpenChapter(1, width, height); }
+    bool OpenChapter(int chapter, int width, int height) {
         if (!stage::Backend::Start({stage::BackendOptions::Kind::HEADLESS, width, height})) return false;
         const auto part1 = stage::Resources::Load<PackageInfo>("Packages/Part1Package");
         if (!part1) return false;
         ProgressManager::SetReachedChapterNumber(2, part1.get());
         ProgressManager::SetReachedEpisodeNumber(0, 8, part1.get());
         ProgressManager::SetReachedEpisodeNumber(1, 0, part1.get());
+        // Chapter 0's second episode: its first one is the guided tutorial.
+        if (chapter == 0) ProgressManager::SetReachedEpisodeNumber(0, 1, part1.get());
         if (!stage::SceneManager::LoadScene("Consent")) return false;
         if (!stage::FrameLoop::RunUntil(
                 [] { return stage::SceneManager::CurrentSceneName() == LevelLoaderManager::PACKAGES_SCENE_NAME; }, 600,
                 FRAME)) {
             return false;
         }
-        LevelLoaderManager::Instance->SetCurrChapterNumber(nullptr, 1);
+        LevelLoaderManager::Instance->SetCurrChapterNumber(nullptr, chapter);
         return stage::FrameLoop::RunUntil(
             [] {
                 return stage::SceneManager::CurrentSceneName() == LevelLoaderManager::GAMEPLAY_SCENE_NAME &&
@@ -122,6 +134,23 @@ protected:
         stage::FrameLoop::Step(FRAME);
     }
 
+    // Presses on the conversation panel until its last line has been passed, then waits for the
+    // panel to leave: the first press on a line being typed completes it, the next goes on.
+    // Returns the number of presses.
+    static int TapThroughConversation(int maxPresses = 60) {
+        int presses = 0;
+        DialogSystemController* system = DialogSystemController::Instance.Get();
+        while (system && DialogSystemController::isConversationShows && system->GetCurrConversation() &&
+               size_t(system->GetCurrIndex()) < system->GetCurrConversation()->GetTexts().size() && presses < maxPresses) {
+            const GraphicConversation* panel = system->GetGraphicConversation();
+            if (!panel) break;
+            TapWorld(panel->GetTransform().GetPosition());
+            ++presses;
+        }
+        stage::FrameLoop::RunUntil([] { return !DialogSystemController::isConversationShows; }, 120, FRAME);
+        return presses;
+    }
+
     static bool Shown(const std::string& path) {
         const stage::Object* o = stage::World::FindByPath(path, true);
         return o && o->IsActiveInHierarchy();
@@ -156,7 +185,19 @@ TEST_F(PlaythroughTest, ChapterOneEpisodeZeroPlaysFromTheFirstTapToTheEnd) {
     ASSERT_EQ(words.size(), 9u);  // 1 + 3 + 5 by difficulty
     Timer* timer = stage::World::FindObjectOfType<Timer>();
     ASSERT_TRUE(timer);
+    // The chapter opens with its conversation: the timer and the words panel wait for it.
+    ASSERT_TRUE(DialogSystemController::isConversationShows) << Lines(quiet);
+    EXPECT_FALSE(timer->GetTimerRunningState());
+    EXPECT_FALSE(game.IsWordPanelVisible());
+    stage::FrameLoop::Advance(1, FRAME);
+    EXPECT_FALSE(timer->GetTimerRunningState());
+    const float heldTime = timer->GetTimeRemaining();
+    // Five lines, each pressed once to complete it and once to go on.
+    EXPECT_EQ(TapThroughConversation(), 10);
+    // No time went by while the conversation showed; it runs again once the panel has gone.
+    EXPECT_NEAR(timer->GetTimeRemaining(), heldTime, FRAME);
     EXPECT_TRUE(timer->GetTimerRunningState());
+    EXPECT_TRUE(game.IsWordPanelVisible());
     // The camera settles over the fitted picture before the player looks.
     stage::FrameLoop::Advance(0.5, FRAME);
     stage::Backend::RequestScreenshot(Shot("episode_16x9_start"));
@@ -200,10 +241,32 @@ TEST_F(PlaythroughTest, ChapterOneEpisodeZeroPlaysFromTheFirstTapToTheEnd) {
     const auto& actions = LevelLoaderManager::Instance->GetLastActions();
     EXPECT_NE(std::find(actions.begin(), actions.end(), PlayersActions::EPISODE_COMPLETED), actions.end());
 
+    // The episode's end conversation comes before the victory.
+    ASSERT_TRUE(DialogSystemController::isConversationShows) << Lines(quiet);
+    EXPECT_FALSE(Shown(VICTORY));
+    EXPECT_EQ(TapThroughConversation(), 4);
+
     // The victory dialog is up over the episode and counts up to exactly the coins granted;
     // chapter 1 grants no star and shows none.
     ASSERT_TRUE(Shown(VICTORY)) << Lines(quiet);
-    stage::FrameLoop::Advance(4, FRAME);
+    {
+        // The time left runs down while a trail flies from the timer to the dialog's coin icon.
+        EXPECT_TRUE(stage::FrameLoop::RunUntil([] { return TextAt("EpisodeCanvas/Timer/Time") == "00:00"; },
+                                               int(3.5f / FRAME), FRAME));
+        const stage::Object* trail = stage::World::FindByPath("TimerTrail", true);
+        const auto* victory = stage::World::FindObjectOfType<EpisodeCompletedDialog>();
+        ASSERT_TRUE(trail && victory && victory->GetCoinsImage());
+        EXPECT_TRUE(trail->IsActiveInHierarchy());
+        const stage::UiImage* icon = victory->GetCoinsImage();
+        const stage::Vec2 iconPixel = icon->GetCanvas()->WorldToScreen(icon->GetTransform().GetPosition());
+        const stage::Vec3 trailPixel = stage::Camera::Main()->WorldToScreen(trail->GetTransform().GetPosition());
+        EXPECT_NEAR(trailPixel.x, iconPixel.x, 2);
+        EXPECT_NEAR(trailPixel.y, iconPixel.y, 2);
+        EXPECT_EQ(TextAt("EpisodeCanvas/Timer/Time"), "00:00");
+        stage::Backend::RequestScreenshot(Shot("episode_victory_time_to_coins"));
+        stage::FrameLoop::Step(FRAME);
+    }
+    stage::FrameLoop::Advance(2, FRAME);
     EXPECT_EQ(TextAt(std::string(VICTORY) + "/Body/CoinsCount"), "+" + std::to_string(25 + remainingAtEnd / 10));
     EXPECT_FALSE(Shown(std::string(VICTORY) + "/Body/StarReward"));
     const std::string victoryShot = Shot("episode_16x9_victory");
@@ -225,6 +288,7 @@ TEST_F(PlaythroughTest, TimeUpShowsTheBannerThenTheFailureDialogAndBoughtTimeRes
     GameController& game = *GameController::Instance;
     Timer* timer = stage::World::FindObjectOfType<Timer>();
     ASSERT_TRUE(timer);
+    TapThroughConversation();
     CurrenciesController* wallet = CurrenciesController::Instance.Get();
     ASSERT_TRUE(wallet);
     const int coins = wallet->GetCoinsCount();
@@ -244,6 +308,24 @@ TEST_F(PlaythroughTest, TimeUpShowsTheBannerThenTheFailureDialogAndBoughtTimeRes
     stage::FrameLoop::Advance(0.6, FRAME);
     EXPECT_TRUE(Shown("EpisodeCanvas/YourTimeIsUp"));
     EXPECT_FALSE(Shown(FAILURE));
+    {
+        // The banner has slid down from above the screen to a third of the way up from the
+        // centre, where the layout leaves it, and says so in the player's language.
+        const stage::Camera* camera = stage::Camera::Main();
+        const stage::Object* banner = stage::World::FindByPath("EpisodeCanvas/YourTimeIsUp/Banner", true);
+        ASSERT_TRUE(banner && camera);
+        // Two thirds of the way up the screen (the camera has settled since the slide began,
+        // and the canvas follows it).
+        auto screenShare = [&] { return camera->WorldToScreen(banner->GetTransform().GetPosition()).y / 720; };
+        EXPECT_TRUE(stage::FrameLoop::RunUntil([&] { return std::abs(screenShare() - 2.0f / 3) < 0.03f; }, 20, FRAME))
+            << screenShare();
+        const float settled = screenShare();
+        stage::FrameLoop::Advance(0.3, FRAME);
+        EXPECT_NEAR(screenShare(), settled, 0.002f) << "it stays where the slide left it";
+        EXPECT_EQ(TextAt("EpisodeCanvas/YourTimeIsUp/Banner/Label"), "Time's up!");
+        stage::Backend::RequestScreenshot(Shot("episode_time_up_banner"));
+        stage::FrameLoop::Step(FRAME);
+    }
     // The banner slides in, stays, slides out; the failure dialog follows.
     ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return Shown(FAILURE); }, int(4 / FRAME), FRAME)) << Lines(quiet);
     EXPECT_FALSE(Shown("EpisodeCanvas/YourTimeIsUp"));
@@ -262,11 +344,68 @@ TEST_F(PlaythroughTest, TimeUpShowsTheBannerThenTheFailureDialogAndBoughtTimeRes
     EXPECT_NEAR(timer->GetTimeRemaining(), 29, 0.05f);
 }
 
+TEST_F(PlaythroughTest, AtFifteenSecondsTheTimerWarnsAndThePenaltyLabelRisesFromTheTap) {
+    stage::LogCapture quiet;
+    ASSERT_TRUE(OpenChapterOne(1280, 720)) << Lines(quiet);
+    TapThroughConversation();
+    Timer* timer = stage::World::FindObjectOfType<Timer>();
+    ASSERT_TRUE(timer);
+    stage::FrameLoop::Advance(0.5, FRAME);
+    timer->SetTimerTime(25);
+    stage::FrameLoop::Step(FRAME);
+    EXPECT_FALSE(timer->IsLowTimeWarningOn());
+    EXPECT_FALSE(Shown("EpisodeCanvas/Timer/WarningPanel"));
+
+    // Three blind taps on the ceiling within a second cost 10 seconds (pixels count up from
+    // the bottom, as the camera gives them).
+    const stage::Vec2 pixel{640, 696};
+    const stage::Camera* camera = stage::Camera::Main();
+    const stage::Vec3 tap = camera->ScreenToWorld({pixel.x, pixel.y, 10});
+    for (int i = 0; i < 3; ++i) {
+        stage::InputQueue::PushMouseDown(pixel);
+        stage::FrameLoop::Step(FRAME);
+        stage::InputQueue::PushMouseUp(pixel);
+        stage::FrameLoop::Step(FRAME);
+    }
+    EXPECT_NEAR(timer->GetTimeRemaining(), 15, 0.2f);
+    EXPECT_TRUE(timer->IsLowTimeWarningOn());
+
+    // The label starts at the tap (one frame of its rise) and the layout leaves it there.
+    const stage::Object* label = stage::World::FindByPath("EpisodeCanvas/Timer/Penalty", true);
+    ASSERT_TRUE(label);
+    ASSERT_TRUE(label->IsActiveInHierarchy());
+    const stage::Vec3 start = label->GetTransform().GetPosition();
+    EXPECT_NEAR(start.x, tap.x, 0.01f);
+    EXPECT_GE(start.y, tap.y - 0.001f);
+    EXPECT_LT(start.y, tap.y + 0.1f);
+    stage::Backend::RequestScreenshot(Shot("episode_penalty_label"));
+    stage::FrameLoop::Advance(0.25, FRAME);
+    EXPECT_NEAR(label->GetTransform().GetPosition().y, tap.y + 0.5f, 0.1f) << "it rises one unit in half a second";
+    EXPECT_NEAR(label->GetTransform().GetPosition().x, tap.x, 0.01f);
+    stage::FrameLoop::Advance(0.4, FRAME);
+    EXPECT_FALSE(label->IsActiveInHierarchy());
+
+    // Below 20 seconds the stopwatch races and the warning panel pulses; time added ends it.
+    EXPECT_TRUE(timer->IsLowTimeWarningOn());
+    EXPECT_TRUE(Shown("EpisodeCanvas/Timer/WarningPanel"));
+    auto* watch = stage::World::FindByPath("EpisodeCanvas/Timer/Stopwatch", true)->GetComponent<stage::SkeletonGraphic>();
+    ASSERT_TRUE(watch && watch->GetCurrent(0) && watch->GetCurrent(0)->animation);
+    EXPECT_EQ(watch->GetCurrent(0)->animation->name, "end");
+    stage::Backend::RequestScreenshot(Shot("episode_timer_15s"));
+    stage::FrameLoop::Step(FRAME);
+    timer->AddSecondsFromHint();
+    stage::FrameLoop::Advance(0.2, FRAME);
+    EXPECT_FALSE(timer->IsLowTimeWarningOn());
+    EXPECT_FALSE(Shown("EpisodeCanvas/Timer/WarningPanel"));
+    EXPECT_EQ(watch->GetCurrent(0)->animation->name, "idle_1");
+}
+
 TEST_F(PlaythroughTest, ThePauseButtonHoldsTheTimerUntilThePlayerContinues) {
     stage::LogCapture quiet;
     ASSERT_TRUE(OpenChapterOne(1280, 720)) << Lines(quiet);
     Timer* timer = stage::World::FindObjectOfType<Timer>();
     ASSERT_TRUE(timer);
+    TapThroughConversation();
     stage::FrameLoop::Advance(1, FRAME);
     ASSERT_TRUE(timer->GetTimerRunningState());
     TapElement("EpisodeCanvas/PauseButton");
@@ -285,13 +424,61 @@ TEST_F(PlaythroughTest, ThePauseButtonHoldsTheTimerUntilThePlayerContinues) {
     EXPECT_LT(timer->GetTimeRemaining(), held);
 }
 
+TEST_F(PlaythroughTest, EpisodesPlayedInOrderNeverRepeatAPlacementOfThePreviousOneAtAnyAspect) {
+    struct Case {
+        int width, height;
+    };
+    const Case cases[] = {{1024, 768}, {1280, 720}, {1680, 720}};
+    for (int chapter : {0, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE("chapter " + std::to_string(chapter) + " at " + std::to_string(c.width) + "x" +
+                         std::to_string(c.height));
+            stage::LogCapture quiet;
+            stage::FrameLoop::ResetForTests();
+            Store().DeleteAll();
+            stage::Resources::Reset();
+            stage::SpriteLibrary::Reset();
+            stage::Resources::SetRoots({stage::testing::SourceDir() + "/assets/resources",
+                                        std::string(HOG_BINARY_DIR) + "/generated/resources"});
+            ASSERT_TRUE(OpenChapter(chapter, c.width, c.height)) << Lines(quiet);
+            Chapter* scene = stage::World::FindObjectOfType<Chapter>();
+            ASSERT_TRUE(scene);
+            // The game's own draw, with its stored history, as a player goes through the chapter
+            // again and again (episodes 5, 6 and 7 share their data).
+            const int episodes = chapter == 0 ? 2 : 8;
+            std::set<std::string> previous;
+            int repeats = 0;
+            std::string first;
+            for (int round = 0; round < 12; ++round) {
+                for (int e = 0; e < episodes; ++e) {
+                    std::set<std::string> drawn;
+                    for (stage::Object* o : scene->SetChapterAndEpisodeNumber(chapter, e)) {
+                        const auto* f = o->GetComponent<FindableObject>();
+                        if (f && !f->IsClue()) drawn.insert(o->GetName());
+                    }
+                    for (const std::string& name : drawn) {
+                        if (previous.count(name) && ++repeats == 1) {
+                            first = "episode " + std::to_string(e) + " drew " + name + " again";
+                        }
+                    }
+                    previous = drawn;
+                }
+            }
+            EXPECT_EQ(repeats, 0) << first;
+            stage::Backend::Stop();
+        }
+    }
+}
+
 TEST_F(PlaythroughTest, TheEpisodeScreenFitsEveryAspect) {
     struct Case {
         int width, height;
         const char* name;
     };
-    const Case cases[] = {{1280, 720, "episode_16x9"}, {1024, 768, "episode_4x3"}, {1680, 720, "episode_21x9"}};
+    const Case cases[] = {{1280, 720, "16x9"}, {1024, 768, "4x3"}, {1680, 720, "21x9"}};
+    for (int chapter : {0, 1})
     for (const Case& c : cases) {
+        SCOPED_TRACE("chapter " + std::to_string(chapter) + " at " + c.name);
         stage::LogCapture quiet;
         stage::FrameLoop::ResetForTests();
         Store().DeleteAll();
@@ -300,9 +487,11 @@ TEST_F(PlaythroughTest, TheEpisodeScreenFitsEveryAspect) {
         stage::SpriteLibrary::Reset();
         stage::Resources::SetRoots({stage::testing::SourceDir() + "/assets/resources",
                                     std::string(HOG_BINARY_DIR) + "/generated/resources"});
-        ASSERT_TRUE(OpenChapterOne(c.width, c.height)) << c.name;
+        ASSERT_TRUE(OpenChapter(chapter, c.width, c.height)) << c.name;
+        // The room as the player searches it, once the opening conversation has been read.
+        TapThroughConversation();
         stage::FrameLoop::Advance(0.5, FRAME);
-        const std::string path = Shot(c.name);
+        const std::string path = Shot("episode_ch" + std::to_string(chapter) + "_" + c.name);
         stage::Backend::RequestScreenshot(path);
         stage::FrameLoop::Step(FRAME);
         stage::Image picture;

@@ -1,0 +1,272 @@
+#include "game/menus/CaseItemState.h"
+
+#include <algorithm>
+
+#include "engine/anim/SkeletonGraphic.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Schema.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/NumberFormat.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "game/flow/CaseChaptersInfo.h"
+#include "game/flow/ContentPaths.h"
+#include "game/flow/IMenuConversations.h"
+#include "game/flow/LevelLoaderManager.h"
+#include "game/flow/PackageInfo.h"
+#include "game/flow/ProgressManager.h"
+#include "game/menus/IMenuSounds.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/PackagesScreen.h"
+#include "game/menus/PackagesTexts.h"
+
+namespace hog {
+
+namespace {
+
+void EnableAllButtons(bool enabled) {
+    if (PackagesScreen* screen = PackagesScreen::Instance.Get()) screen->EnableAllButtonsClicks(enabled);
+}
+
+IMenuSounds* Sounds() { return stage::World::FindObjectOfType<IMenuSounds>(); }
+
+}  // namespace
+
+void CaseItemState::Describe(stage::Schema<CaseItemState>& s) {
+    s.Field("_packageInfo", &CaseItemState::_packageInfo);
+    s.Field("Progress", &CaseItemState::Progress);
+    s.Field("ProgressParticle_20", &CaseItemState::ProgressParticle_20);
+    s.Field("ProgressPercent", &CaseItemState::ProgressPercent);
+    s.Field("ChapterNumberText", &CaseItemState::ChapterNumberText);
+    s.Field("CharacterImage", &CaseItemState::CharacterImage);
+    s.Field("CharacterName", &CaseItemState::CharacterName);
+    s.Field("ChapterNameText", &CaseItemState::ChapterNameText);
+    s.Field("_availableState", &CaseItemState::_availableState);
+    s.Field("_lockedState", &CaseItemState::_lockedState);
+    s.Field("_startButton", &CaseItemState::_startButton);
+    s.Field("_playButton", &CaseItemState::_playButton);
+    s.Field("CluesImages", &CaseItemState::CluesImages);
+    s.Field("ClueFoundParticle", &CaseItemState::ClueFoundParticle);
+    s.Field("energyIconOnPlayButton", &CaseItemState::energyIconOnPlayButton);
+    s.Field("_lockAnim", &CaseItemState::_lockAnim);
+    s.Field("conversationId", &CaseItemState::conversationId);
+    s.State("CurrChapterNumber", &CaseItemState::CurrChapterNumber);
+}
+
+void CaseItemState::SetShown(const stage::Ref<stage::Object>& object, bool shown) {
+    if (stage::Object* o = object.Get()) o->SetActive(shown);
+}
+
+void CaseItemState::Awake() {
+    for (const stage::Ref<stage::Object>& particle : ClueFoundParticle) SetShown(particle, false);
+    SetShown(ProgressParticle_20, false);
+}
+
+std::shared_ptr<CaseChaptersInfo> CaseItemState::Info(bool english) const {
+    if (!_packageInfo) return nullptr;
+    const std::string path = english ? ContentPaths::ChapterInfoMaster(*_packageInfo, CurrChapterNumber)
+                                     : ContentPaths::ChapterInfo(*_packageInfo, CurrChapterNumber);
+    return stage::Resources::Load<CaseChaptersInfo>(path);
+}
+
+stage::Vec3 CaseItemState::GetPlayButtonPosition() const {
+    if (const stage::Object* icon = energyIconOnPlayButton.Get()) return icon->GetTransform().GetPosition();
+    return GetObject()->GetTransform().GetPosition();
+}
+
+void CaseItemState::SetChapterNumber(int number) {
+    CurrChapterNumber = number + 1;
+    SetStateToItem();
+}
+
+void CaseItemState::SetStateToItem() {
+    if (!_packageInfo) {
+        stage::Log::Write("MENU", "a case card has no package");
+        return;
+    }
+    const int ep = ProgressManager::GetReachedEpisodeNumber(CurrChapterNumber, _packageInfo.get());
+    const int reached = ProgressManager::GetReachedChapterNumber(_packageInfo.get());
+    if (stage::Button* b = _playButton.Get()) b->GetObject()->SetActive(ep != 0);
+    if (stage::Button* b = _startButton.Get()) b->GetObject()->SetActive(ep == 0);
+
+    const auto localized = Info(false);
+    const auto english = Info(true);
+    const auto named = localized ? localized : english;
+    const auto texts = PackagesScreen::LoadTexts();
+    if (stage::Text* t = ChapterNumberText.Get()) {
+        t->SetText((texts && !texts->caseLabel.empty() ? texts->caseLabel : std::string("Case")) + " " +
+                   stage::NumberFormat::ToDecimal(CurrChapterNumber));
+    }
+    if (named) {
+        if (stage::Text* t = ChapterNameText.Get()) t->SetText(named->GetChapterName());
+        if (stage::Text* t = CharacterName.Get()) t->SetText(named->GetCharacterName());
+    } else {
+        stage::Log::Write("MENU", "case " + std::to_string(CurrChapterNumber) + " has no case data");
+    }
+    if (english) {
+        if (stage::UiImage* image = CharacterImage.Get()) image->SetSprite(english->GetCharacterImage().Get());
+    }
+    if (stage::UiImage* bar = Progress.Get()) bar->SetFillAmount(std::min(1.f, float(ep) * 0.2f));
+    if (stage::Text* t = ProgressPercent.Get()) t->SetText(stage::NumberFormat::ToDecimal(std::min(100, ep * 20)) + "%");
+    ProgressParticle = ProgressParticle_20;
+    if (english) {
+        const auto& sprites = english->GetCluesSprites();
+        const auto& unlocks = english->GetClueUnlockEpisodes();
+        for (size_t i = 0; i < CluesImages.size() && i < sprites.size() && i < unlocks.size(); ++i) {
+            if (stage::UiImage* clue = CluesImages[i].Get(); clue && unlocks[i] < ep) clue->SetSprite(sprites[i].Get());
+        }
+    }
+
+    const LevelLoaderManager* flow = LevelLoaderManager::Instance.Get();
+    const bool pending = flow && flow->NeedToUnlockChapter();
+    const bool locked = CurrChapterNumber >= reached && CurrChapterNumber != 1 && (pending || reached != CurrChapterNumber);
+    SetShown(_lockedState, locked);
+    SetShown(_availableState, !locked);
+    if (ep >= CASE_EPISODES) {
+        if (stage::Button* b = _playButton.Get()) b->GetObject()->SetActive(false);
+        if (stage::Button* b = _startButton.Get()) b->GetObject()->SetActive(false);
+    }
+
+    const stage::Ref<CaseItemState> self(this);
+    if (stage::Button* play = _playButton.Get()) {
+        play->RemoveAllListeners();
+        play->AddListener([self] {
+            CaseItemState* item = self.Get();
+            if (!item) return;
+            if (PackagesScreen* screen = PackagesScreen::Instance.Get()) {
+                screen->StartPlayAnimation(item->_packageInfo.get(), item->CurrChapterNumber, item->energyIconOnPlayButton.Get());
+            }
+        });
+    }
+    if (stage::Button* start = _startButton.Get()) {
+        start->RemoveAllListeners();
+        start->AddListener([self] {
+            if (CaseItemState* item = self.Get()) item->OnStartPressed();
+        });
+    }
+    if (ep == CASE_EPISODES && CurrChapterNumber == _packageInfo->GetTotalChaptersCount()) {
+        if (PackagesScreen* screen = PackagesScreen::Instance.Get()) screen->ChapterUnlocked();
+    }
+}
+
+void CaseItemState::OnStartPressed() {
+    EnableAllButtons(false);
+    if (stage::Button* b = _startButton.Get()) b->GetObject()->SetActive(false);
+    const stage::Ref<CaseItemState> self(this);
+    auto started = [self] {
+        CaseItemState* item = self.Get();
+        if (!item) return;
+        if (stage::Button* b = item->_playButton.Get()) b->GetObject()->SetActive(true);
+        if (stage::Button* b = item->_startButton.Get()) b->GetObject()->SetActive(false);
+        EnableAllButtons(true);
+    };
+    const std::string number = stage::NumberFormat::ToDecimal(CurrChapterNumber);
+    const std::string english = ContentPaths::LanguageFolder(ContentPaths::MASTER_LANGUAGE) + conversationId + number;
+    const std::string localized = ContentPaths::LanguageFolder() + conversationId + number;
+    IMenuConversations* conversations = stage::World::FindObjectOfType<IMenuConversations>();
+    PackagesScreen* screen = PackagesScreen::Instance.Get();
+    stage::Object* panel = screen ? screen->GetMainMenuGraphicConversation() : nullptr;
+    if (!conversations || !conversations->ShowMenuConversation(english, localized, panel, started)) {
+        // Without the client's conversation the case simply opens.
+        stage::Log::Write("MENU", "no conversation for " + english + "; the case opens without it");
+        started();
+    }
+}
+
+void CaseItemState::AnimateProgress() {
+    EnableAllButtons(false);
+    StartRoutine(FillProgress());
+}
+
+void CaseItemState::AnimateClue() {
+    EnableAllButtons(false);
+    StartRoutine(ClueAppearingAnimation());
+}
+
+void CaseItemState::LastChapterCompleteAnimationCompleted() {
+    EnableAllButtons(false);
+    if (PackagesScreen* screen = PackagesScreen::Instance.Get()) screen->ChapterUnlocked();
+    StartRoutine(UnlockCase());
+}
+
+stage::Routine CaseItemState::FillProgress() {
+    co_await stage::Wait(0.8);
+    if (IMenuSounds* sounds = Sounds()) sounds->PlayChapterProgressSound();
+    const int ep = _packageInfo ? ProgressManager::GetReachedEpisodeNumber(CurrChapterNumber, _packageInfo.get()) : 0;
+    const float from = stage::Mathf::Clamp01(float(ep - 1) * 0.2f);
+    const float to = stage::Mathf::Clamp01(float(ep) * 0.2f);
+    const stage::Ref<stage::UiImage> bar = Progress;
+    if (stage::UiImage* b = bar.Get()) b->SetFillAmount(from);
+    co_await stage::EndOfFrame();
+    const stage::Ref<stage::Object> particle = ProgressParticle;
+    if (stage::Object* p = particle.Get()) p->SetActive(true);
+    for (float elapsed = 0; elapsed < 1; elapsed += stage::Time::DeltaTime()) {
+        const float fill = stage::Mathf::Lerp(from, to, elapsed);
+        if (stage::UiImage* b = bar.Get()) b->SetFillAmount(fill);
+        if (stage::Object* p = particle.Get(); p && bar) {
+            const float width = bar->GetObject()->GetComponent<stage::RectTransform>()->GetWidth();
+            if (auto* rect = p->GetComponent<stage::RectTransform>()) rect->SetAnchoredPosition({fill * width, 0});
+        }
+        co_await stage::NextFrame();
+    }
+    if (stage::UiImage* b = bar.Get()) b->SetFillAmount(to);
+    co_await stage::Wait(0.1);
+    if (stage::Object* p = particle.Get()) p->SetActive(false);
+    EnableAllButtons(true);
+}
+
+stage::Routine CaseItemState::ClueAppearingAnimation() {
+    co_await stage::Wait(2.33);
+    const int ep = _packageInfo ? ProgressManager::GetReachedEpisodeNumber(CurrChapterNumber, _packageInfo.get()) : 0;
+    const auto english = Info(true);
+    int index = -1;
+    if (english) {
+        const auto& unlocks = english->GetClueUnlockEpisodes();
+        const size_t count = std::min({CluesImages.size(), english->GetCluesSprites().size(), unlocks.size()});
+        for (size_t i = 0; i < count && index < 0; ++i) {
+            if (ep == unlocks[i] + 1) index = int(i);
+        }
+    }
+    if (index >= 0) {
+        if (size_t(index) < ClueFoundParticle.size()) SetShown(ClueFoundParticle[size_t(index)], true);
+        if (IMenuSounds* sounds = Sounds()) sounds->PlayClueFoundSound();
+        const stage::Ref<stage::UiImage> clue = CluesImages[size_t(index)];
+        if (stage::UiImage* c = clue.Get()) c->SetSprite(english->GetCluesSprites()[size_t(index)].Get());
+        for (float elapsed = 0; elapsed < 0.8f; elapsed += stage::Time::DeltaTime()) {
+            const float t = elapsed < 0.4f ? elapsed / 0.4f : (0.8f - elapsed) / 0.4f;
+            if (stage::UiImage* c = clue.Get()) c->GetObject()->GetTransform().SetLocalScale(1 + 0.2f * t);
+            co_await stage::NextFrame();
+        }
+        if (stage::UiImage* c = clue.Get()) c->GetObject()->GetTransform().SetLocalScale(1);
+        co_await stage::Wait(0.1);
+        for (const stage::Ref<stage::Object>& particle : ClueFoundParticle) SetShown(particle, false);
+        co_await stage::NextFrame();
+    }
+    if (_packageInfo && CurrChapterNumber == _packageInfo->GetTotalChaptersCount() && ep == CASE_EPISODES) {
+        if (MainMenu* menu = stage::World::FindObjectOfType<MainMenu>()) menu->BackToMainMenu();
+    }
+    EnableAllButtons(true);
+}
+
+stage::Routine CaseItemState::UnlockCase() {
+    co_await stage::Wait(0.8);
+    co_await stage::EndOfFrame();
+    if (stage::SkeletonGraphic* lock = _lockAnim.Get()) lock->SetAnimation(0, "animation", false);
+    if (IMenuSounds* sounds = Sounds()) sounds->PlayChapterUnlockSound();
+    co_await stage::Wait(1.7);
+    SetShown(_lockedState, false);
+    SetShown(_availableState, true);
+    if (LevelLoaderManager* flow = LevelLoaderManager::Instance.Get()) flow->ChapterUnlocked();
+    EnableAllButtons(true);
+}
+
+}  // namespace hog
+
+STAGE_REGISTER_TYPE(hog::CaseItemState, "CaseItemState")
