@@ -7,6 +7,7 @@
 // the run's peak memory. Prints medians, ratios and the budgets.
 #include "bench/MedianReporter.h"
 #include "bench/ServeProcess.h"
+#include "tests/integration/NginxServer.h"
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -35,6 +36,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Runtime.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
@@ -203,12 +205,25 @@ void BM_EpisodeFrame(benchmark::State& state) {
     Shutdown();
 }
 
-// The same frame while part one's chapter 4 is fetched ahead in the background from the loopback
-// server, again and again: what a prefetch adds to each frame of a running episode.
-void BM_EpisodeFrameWithPrefetch(benchmark::State& state) {
+// The same frame while part one's chapter 4 is fetched ahead in the background, again and again:
+// what a prefetch adds to each frame of a running episode: from the local content server with
+// nothing holding the bytes back (a whole chapter every few frames, the worst case), and from
+// nginx at 2 MB/s, a fast phone connection.
+void EpisodeFrameWithPrefetch(benchmark::State& state, bool paced, bool prefetch = true) {
     stage::LogCapture quiet;
-    const ServeProcess server(std::string(HOG_BINARY_DIR) + "/server");
-    if (server.BaseAddress().empty() || !BootEpisode()) {
+    std::unique_ptr<ServeProcess> serve;
+    std::unique_ptr<hog::testing::NginxServer> nginx;
+    std::string base;
+    if (paced) {
+        nginx = std::make_unique<hog::testing::NginxServer>(std::string(HOG_BINARY_DIR) + "/server",
+                                                           std::string(HOG_BINARY_DIR) + "/bench-data/nginx");
+        nginx->SetExtraDirectives("limit_rate 2m;");
+        if (nginx->Start()) base = nginx->BaseAddress();
+    } else {
+        serve = std::make_unique<ServeProcess>(std::string(HOG_BINARY_DIR) + "/server");
+        base = serve->BaseAddress();
+    }
+    if (base.empty() || !BootEpisode()) {
         state.SkipWithError("the episode or the content server did not start");
         Shutdown();
         return;
@@ -220,10 +235,12 @@ void BM_EpisodeFrameWithPrefetch(benchmark::State& state) {
         Shutdown();
         return;
     }
-    downloads->SetChapterContentLink(server.BaseAddress() + "downloadable_files_v1/");
+    downloads->SetChapterContentLink(base + "downloadable_files_v1/");
+    // Web transfers advance from the frame loop, as in the game.
+    stage::Runtime::Start({std::string(HOG_BINARY_DIR) + "/bench-data", true, false});
     int started = 0;
     for (auto _ : state) {
-        if (loader->GetRequestsEnded() >= started) {
+        if (prefetch && loader->GetRequestsEnded() >= started) {
             state.PauseTiming();
             stage::Files::Delete(hog::AssetLoader::CachePath("PART_1", "Chapter_4"));
             state.ResumeTiming();
@@ -233,9 +250,16 @@ void BM_EpisodeFrameWithPrefetch(benchmark::State& state) {
         stage::FrameLoop::Step(FRAME);
     }
     state.counters["prefetches"] = started;
+    state.counters["ended"] = loader->GetRequestsEnded();
     state.counters["downloads"] = loader->GetDownloadsStarted();
+    stage::Runtime::Stop();
     Shutdown();
 }
+
+void BM_EpisodeFrameWithPrefetch(benchmark::State& state) { EpisodeFrameWithPrefetch(state, false); }
+void BM_EpisodeFrameWithPacedPrefetch(benchmark::State& state) { EpisodeFrameWithPrefetch(state, true); }
+// The baseline of both: the same run with the web client polled every frame and nothing fetched.
+void BM_EpisodeFrameLoaderIdle(benchmark::State& state) { EpisodeFrameWithPrefetch(state, false, false); }
 
 // The same episode with its pause dialog open over the blurred room.
 void BM_PausedFrame(benchmark::State& state) {
@@ -490,16 +514,6 @@ Alternation Alternate(int rounds) {
             engine.push_back(timeFrames([] { stage::FrameLoop::Step(FRAME); }));
             raw.push_back(timeFrames([&] { limit.Draw(); }));
         }
-        if (std::getenv("HOG_BENCH_BREAKDOWN")) {
-            std::vector<double> render;
-            for (int r = 0; r < rounds; ++r) {
-                render.push_back(timeFrames([&] {
-                    stage::Graphics::RenderFrame();
-                    SDL_RenderPresent(renderer);
-                }));
-            }
-            std::printf("render only %.3f ms\n", Median(render));
-        }
         (pass == 0 ? out.engine : out.paused) = Median(engine);
         (pass == 0 ? out.limit : out.pausedLimit) = Median(raw);
         (pass == 0 ? out.limitCalls : out.pausedLimitCalls) = limit.Calls();
@@ -641,6 +655,8 @@ double PeakMemoryMb() {
 
 BENCHMARK(BM_EpisodeFrame)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EpisodeFrameWithPrefetch)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EpisodeFrameWithPacedPrefetch)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EpisodeFrameLoaderIdle)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PausedFrame)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ChapterLoad)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
 
@@ -650,7 +666,8 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--cold-run") return ColdRun(start);
     if (argc > 2 && std::string(argv[1]) == "--shots") return Shots(argv[2]);
     if (argc > 2 && std::string(argv[1]) == "--steady") {
-        // Only steady frames after the boot, for a heap profiler to look at.
+        // "--steady N [pause]": only N steady frames after the boot (with the pause dialog open
+        // when a third word is given), for a heap profiler or callgrind to look at.
         stage::LogCapture quiet;
         if (!BootEpisode()) return 1;
         if (argc > 3 && !OpenPause()) return 1;
@@ -675,10 +692,13 @@ int main(int argc, char** argv) {
                     alt.paused, alt.pausedLimit, alt.pausedLimitCalls, alt.paused / alt.pausedLimit, alt.paused / alt.engine,
                     alt.paused <= alt.engine ? "within" : "OVER");
     }
-    if (const double prefetching = reporter.medians["BM_EpisodeFrameWithPrefetch"], engine = reporter.medians["BM_EpisodeFrame"];
-        engine > 0 && prefetching > 0) {
-        std::printf("median episode frame while a chapter is fetched ahead: %.3f ms, %+.1f %% (budget +5 %%): %s\n",
-                    prefetching, (prefetching / engine - 1) * 100, prefetching <= engine * 1.05 ? "within" : "OVER");
+    for (const auto& [name, how] : {std::pair<const char*, const char*>{"BM_EpisodeFrameWithPrefetch", "back to back from loopback"},
+                                    {"BM_EpisodeFrameWithPacedPrefetch", "from nginx at 2 MB/s"}}) {
+        const double prefetching = reporter.medians[name];
+        const double idle = reporter.medians["BM_EpisodeFrameLoaderIdle"];
+        if (idle <= 0 || prefetching <= 0) continue;
+        std::printf("median episode frame while a chapter is fetched ahead (%s): %.3f ms against %.3f ms idle, %+.1f %% (budget +5 %%): %s\n",
+                    how, prefetching, idle, (prefetching / idle - 1) * 100, prefetching <= idle * 1.05 ? "within" : "OVER");
     }
     if (const double load = reporter.medians["BM_ChapterLoad"]; load > 0) {
         std::printf("median chapter load (scene load to chapter placed): %.1f ms (budget 150): %s\n", load,

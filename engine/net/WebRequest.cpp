@@ -61,6 +61,8 @@ std::size_t WebRequest::OnBody(char* data, std::size_t size, std::size_t count, 
             curl_off_t length = -1;
             curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
             request._expected = length;
+            // One buffer for the whole answer instead of copies as it grows.
+            if (length > 0 && std::uint64_t(length) <= request._options.maxBodyBytes) request._body.reserve(std::size_t(length));
         }
     }
     if (request._discardBody) return bytes;

@@ -61,6 +61,8 @@ public:
     // The answer's bytes (also the body of an error answer); empty after Dispose.
     const std::vector<std::uint8_t>& Body() const { return _body; }
     std::string BodyText() const { return std::string(_body.begin(), _body.end()); }
+    // Hands the answer's bytes over without a copy; the body is empty afterwards. Once done only.
+    std::vector<std::uint8_t> TakeBody() { return _done ? std::move(_body) : std::vector<std::uint8_t>(); }
     // Why the request failed, in plain words; empty on success.
     const std::string& Error() const { return _error; }
     Failure GetFailure() const { return _failure; }

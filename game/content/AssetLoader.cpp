@@ -2,6 +2,8 @@
 #include "game/content/AssetLoader.h"
 
 #include <cctype>
+#include <chrono>
+#include <future>
 #include <filesystem>
 #include <system_error>
 
@@ -52,6 +54,12 @@ std::optional<std::vector<uint8_t>> TemplateBytes(const stage::PackedFile& file,
     if (file.HasEntry(entry)) return file.ReadEntry(entry);
     if (file.HasEntry("resources/" + entry)) return file.ReadEntry("resources/" + entry);
     return std::nullopt;
+}
+
+// Whether a checked file holds the named object (its entries were all verified when it opened).
+bool HoldsTemplate(const stage::PackedFile& file, const std::string& objectName) {
+    const std::string entry = TemplateEntry(objectName);
+    return file.HasEntry(entry) || file.HasEntry("resources/" + entry);
 }
 
 void ShowWarning(ErrorCode code) {
@@ -203,7 +211,7 @@ stage::Routine AssetLoader::LoadFromCache(Request request) {
     co_await open;
 
     std::shared_ptr<stage::PackedFile> file = open->Succeeded() ? open->File() : nullptr;
-    const bool holdsObject = file && TemplateBytes(*file, request.objectName).has_value();
+    const bool holdsObject = file && HoldsTemplate(*file, request.objectName);
     if (!holdsObject) {
         if (!file) {
             stage::Log::Write("DOWNLOAD", "cache file " + request.cachePath + " cannot be opened: " + open->Error());
@@ -279,13 +287,17 @@ stage::Routine AssetLoader::Download(Request request) {
 
     // The bytes go to a temporary name, are checked there entry by entry against the manifest,
     // and get the cache name only when the whole file holds the named object.
-    std::vector<uint8_t> bytes = web->Body();
+    // The write and its flush to the disk run beside the frames, which keep their pace.
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(web->TakeBody());
     web->Dispose();
     const std::string partial = request.cachePath + PARTIAL_SUFFIX;
-    const bool written = stage::Files::WriteAllBytes(partial, bytes);
+    std::future<bool> writing =
+        std::async(std::launch::async, [partial, bytes] { return stage::Files::WriteAllBytes(partial, *bytes); });
+    while (writing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) co_await stage::NextFrame();
+    const bool written = writing.get();
     if (!written) stage::Log::Write("DOWNLOAD", "cannot keep " + request.objectName + " in the cache; playing it from memory");
     const std::shared_ptr<stage::PackedFileOpen> open =
-        written ? stage::PackedFile::OpenAsync(partial) : stage::PackedFile::OpenBytesAsync(std::move(bytes));
+        written ? stage::PackedFile::OpenAsync(partial) : stage::PackedFile::OpenBytesAsync(*bytes);
     co_await open;
 
     std::shared_ptr<stage::PackedFile> file = open->Succeeded() ? open->File() : nullptr;
@@ -296,7 +308,7 @@ stage::Routine AssetLoader::Download(Request request) {
         Failed(request, ErrorCode::SOMETHING_WENT_WRONG);
         co_return;
     }
-    if (!TemplateBytes(*file, request.objectName)) {
+    if (!HoldsTemplate(*file, request.objectName)) {
         // The server's own file lacks the object: fetching it again would loop.
         LogEvent("downloading_error", "error_message", "prefab_is_null_" + request.objectName);
         file.reset();

@@ -62,6 +62,11 @@ private:
     std::vector<stage::Ref<stage::Text>> skipClose;
     std::vector<stage::Ref<stage::Text>> clueTitle;
     std::vector<stage::Ref<stage::Text>> clueButton;
+    std::vector<stage::Ref<stage::Text>> hintsTitle;
+    std::vector<stage::Ref<stage::Text>> hintsMagnifier;
+    std::vector<stage::Ref<stage::Text>> hintsHourglass;
+    std::vector<stage::Ref<stage::Text>> hintsMagnifierOffer;
+    std::vector<stage::Ref<stage::Text>> hintsHourglassOffer;
 };
 
 }  // namespace hog

@@ -104,6 +104,13 @@ public:
     void SkipMinigame() override;
     void ToolWordIsAvailable();
     void SetToolCompleted();
+
+    // Magnifier hint: the flight from the hint button to one object whose word can be found now
+    // (or to the drop target when only the tool's locked word is left); false when there is
+    // nothing to point at.
+    bool AnimateLupeHintForRandomWord(stage::Object& particle);
+    void AnimateLupeHintForWord(stage::Object& particle, stage::Object& object);
+    const std::string& GetLupeHintWordInFlight() const { return _lupeHintWord; }
     bool LastWordAnimationCompleted() const;
 
     // End of the episode.
@@ -132,6 +139,8 @@ private:
     stage::Routine CollectWordAnim(stage::Ref<stage::Object> foundedObject, int index);
     stage::Routine ShowWord(stage::Ref<stage::Text> text, stage::Ref<stage::UiGraphic> lock, std::string placement);
     stage::Routine ShowRandomWordPositionAfterFailed();
+    stage::Routine LupeHintAnim(stage::Ref<stage::Object> particle, stage::Ref<stage::Object> trail);
+    stage::Object* NewHintTrail();
     void LockSlot(size_t slot);
     void UnlockSlot(size_t slot, const std::string& placementName);
     stage::UiGraphic* SlotLock(size_t slot) const;

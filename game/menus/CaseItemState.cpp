@@ -18,11 +18,11 @@
 #include "engine/ui/UiImage.h"
 #include "game/flow/CaseChaptersInfo.h"
 #include "game/flow/ContentPaths.h"
-#include "game/flow/IConversations.h"
+#include "game/flow/IMenuConversations.h"
 #include "game/flow/LevelLoaderManager.h"
 #include "game/flow/PackageInfo.h"
 #include "game/flow/ProgressManager.h"
-#include "game/sound/SFXForPackagesScreen.h"
+#include "game/menus/IMenuSounds.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/PackagesScreen.h"
 #include "game/menus/PackagesTexts.h"
@@ -35,7 +35,7 @@ void EnableAllButtons(bool enabled) {
     if (PackagesScreen* screen = PackagesScreen::Instance.Get()) screen->EnableAllButtonsClicks(enabled);
 }
 
-SFXForPackagesScreen* Sounds() { return SFXForPackagesScreen::Instance.Get(); }
+IMenuSounds* Sounds() { return stage::World::FindObjectOfType<IMenuSounds>(); }
 
 }  // namespace
 
@@ -184,17 +184,14 @@ void CaseItemState::OnStartPressed() {
     const std::string number = stage::NumberFormat::ToDecimal(CurrChapterNumber);
     const std::string english = ContentPaths::LanguageFolder(ContentPaths::MASTER_LANGUAGE) + conversationId + number;
     const std::string localized = ContentPaths::LanguageFolder() + conversationId + number;
-    IConversations* conversations = stage::World::FindObjectOfType<IConversations>();
+    IMenuConversations* conversations = stage::World::FindObjectOfType<IMenuConversations>();
     PackagesScreen* screen = PackagesScreen::Instance.Get();
     stage::Object* panel = screen ? screen->GetMainMenuGraphicConversation() : nullptr;
-    if (!conversations) {
-        // Without the conversation system the case simply opens.
-        stage::Log::Write("MENU", "no conversation system; case " + number + " opens without its conversation");
+    if (!conversations || !conversations->ShowMenuConversation(english, localized, panel, started)) {
+        // Without the client's conversation the case simply opens.
+        stage::Log::Write("MENU", "no conversation for " + english + "; case " + number + " opens without it");
         started();
-        return;
     }
-    // A missing conversation ends at once, so the case opens either way.
-    conversations->ShowConversationWithId(english, localized, started, panel);
 }
 
 void CaseItemState::AnimateProgress() {
@@ -215,7 +212,7 @@ void CaseItemState::LastChapterCompleteAnimationCompleted() {
 
 stage::Routine CaseItemState::FillProgress() {
     co_await stage::Wait(0.8);
-    if (SFXForPackagesScreen* sounds = Sounds()) sounds->PlayChapterProgressSound();
+    if (IMenuSounds* sounds = Sounds()) sounds->PlayChapterProgressSound();
     const int ep = _packageInfo ? ProgressManager::GetReachedEpisodeNumber(CurrChapterNumber, _packageInfo.get()) : 0;
     const float from = stage::Mathf::Clamp01(float(ep - 1) * 0.2f);
     const float to = stage::Mathf::Clamp01(float(ep) * 0.2f);
@@ -253,7 +250,7 @@ stage::Routine CaseItemState::ClueAppearingAnimation() {
     }
     if (index >= 0) {
         if (size_t(index) < ClueFoundParticle.size()) SetShown(ClueFoundParticle[size_t(index)], true);
-        if (SFXForPackagesScreen* sounds = Sounds()) sounds->PlayClueFoundSound();
+        if (IMenuSounds* sounds = Sounds()) sounds->PlayClueFoundSound();
         const stage::Ref<stage::UiImage> clue = CluesImages[size_t(index)];
         if (stage::UiImage* c = clue.Get()) c->SetSprite(english->GetCluesSprites()[size_t(index)].Get());
         for (float elapsed = 0; elapsed < 0.8f; elapsed += stage::Time::DeltaTime()) {
@@ -276,7 +273,7 @@ stage::Routine CaseItemState::UnlockCase() {
     co_await stage::Wait(0.8);
     co_await stage::EndOfFrame();
     if (stage::SkeletonGraphic* lock = _lockAnim.Get()) lock->SetAnimation(0, "animation", false);
-    if (SFXForPackagesScreen* sounds = Sounds()) sounds->PlayUnlockChapterSound();
+    if (IMenuSounds* sounds = Sounds()) sounds->PlayChapterUnlockSound();
     co_await stage::Wait(1.7);
     SetShown(_lockedState, false);
     SetShown(_availableState, true);

@@ -24,7 +24,7 @@
 #include "game/flow/LevelLoaderManager.h"
 #include "game/flow/PackageInfo.h"
 #include "game/flow/ProgressManager.h"
-#include "game/sound/SFXForPackagesScreen.h"
+#include "game/menus/IMenuSounds.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/PackagesScreen.h"
 #include "game/menus/PackagesTexts.h"
@@ -36,7 +36,7 @@ namespace {
 constexpr float PULSE_SPEED = 4;
 constexpr float PULSE_AMOUNT = 0.06f;
 
-SFXForPackagesScreen* Sounds() { return SFXForPackagesScreen::Instance.Get(); }
+IMenuSounds* Sounds() { return stage::World::FindObjectOfType<IMenuSounds>(); }
 
 void EnableAllButtons(bool enabled) {
     if (PackagesScreen* screen = PackagesScreen::Instance.Get()) screen->EnableAllButtonsClicks(enabled);
@@ -322,7 +322,7 @@ void ChapterItemState::EnableButtonsUnlessFirstTutorial(int ep) {
 
 stage::Routine ChapterItemState::FillProgress() {
     co_await stage::Wait(PROGRESS_DELAY_SECONDS);
-    if (SFXForPackagesScreen* sounds = Sounds()) sounds->PlayChapterProgressSound();
+    if (IMenuSounds* sounds = Sounds()) sounds->PlayChapterProgressSound();
     const int ep = _packageInfo ? ProgressManager::GetReachedEpisodeNumber(CurrChapterNumber, _packageInfo.get()) : 0;
     const int maxEpisodes = MaxEpisodes();
     const float from = ProgressFillFor(CurrChapterNumber, ep - 1, maxEpisodes);
@@ -372,7 +372,7 @@ stage::Routine ChapterItemState::ClueAppearingAnimation() {
     }
     if (index >= 0 && size_t(index) < CluesImages.size()) {
         if (size_t(index) < ClueFoundParticle.size()) SetShown(ClueFoundParticle[size_t(index)], true);
-        if (SFXForPackagesScreen* sounds = Sounds()) sounds->PlayClueFoundSound();
+        if (IMenuSounds* sounds = Sounds()) sounds->PlayClueFoundSound();
         const stage::Ref<stage::UiImage> clue = CluesImages[size_t(index)];
         for (float elapsed = 0; elapsed < CLUE_PULSE_SECONDS; elapsed += stage::Time::DeltaTime()) {
             if (stage::UiImage* c = clue.Get()) c->GetObject()->GetTransform().SetLocalScale(stage::Mathf::Lerp(1.f, 1.2f, elapsed / CLUE_PULSE_SECONDS));
@@ -398,7 +398,7 @@ stage::Routine ChapterItemState::UnlockChapter() {
     co_await stage::Wait(PROGRESS_DELAY_SECONDS);
     co_await stage::EndOfFrame();
     if (stage::SkeletonGraphic* lock = mLockImage.Get()) lock->SetAnimation(0, "animation", false);
-    if (SFXForPackagesScreen* sounds = Sounds()) sounds->PlayUnlockChapterSound();
+    if (IMenuSounds* sounds = Sounds()) sounds->PlayChapterUnlockSound();
     StartRoutine(UnlockClueSection());
     StartRoutine(UnlockProgressAndName());
     StartRoutine(UnlockLocationPicture());

@@ -1,3 +1,5 @@
+#include "game/analytics/EventsLogger.h"
+#include "game/analytics/PlayersTrail.h"
 #include "game/menus/PackagesScreen.h"
 
 #include <algorithm>
@@ -29,7 +31,7 @@
 #include "game/menus/CaseItemState.h"
 #include "game/menus/ChapterItemState.h"
 #include "game/menus/DialogsController.h"
-#include "game/sound/SFXForPackagesScreen.h"
+#include "game/menus/IMenuSounds.h"
 #include "game/menus/PackagesLabels.h"
 #include "game/menus/PackagesScreenChaptersGenerator.h"
 #include "game/menus/PackagesTexts.h"
@@ -39,7 +41,7 @@ namespace hog {
 
 namespace {
 
-SFXForPackagesScreen* Sounds() { return SFXForPackagesScreen::Instance.Get(); }
+IMenuSounds* Sounds() { return stage::World::FindObjectOfType<IMenuSounds>(); }
 
 std::string TutorialPath(const std::string& language, const std::string& name) {
     return ContentPaths::LanguageFolder(language) + PackagesScreen::TUTORIALS_FOLDER + name;
@@ -186,7 +188,7 @@ stage::Routine PackagesScreen::EnergyProgress(int amountOfEnergy) {
             icon->SetAnimation(0, "energy_recharge", false);
             icon->AddAnimation(0, "energy_idle", true);
         }
-        if (SFXForPackagesScreen* sounds = Sounds()) sounds->PlayRefillingEnergySound();
+        if (IMenuSounds* sounds = Sounds()) sounds->PlayEnergyRefillSound();
     }
     const CurrenciesController* wallet = CurrenciesController::Instance.Get();
     if (!wallet) co_return;
@@ -267,10 +269,9 @@ void PackagesScreen::StartPlayAnimation(const PackageInfo* packageInfo, int chap
     if (GamePreferences::Get(PrefKeys::REFILL_TUTORIAL_SHOWS) != 0) {
         OpenMarketInEnergyTab();
         const LevelLoaderManager* flow = LevelLoaderManager::Instance.Get();
-        EpisodeEndActions::LogPackageEvent("not_enogh_energy", "episode_name",
-                                           "ch_" + stage::NumberFormat::ToDecimal(chapterNumber) + "_ep_" +
-                                               stage::NumberFormat::ToDecimal(flow ? flow->GetEpisodeNumber() : 0));
-        EpisodeEndActions::AppendToTrail("E");
+        EventsLogger::LogEvent("not_enogh_energy", "episode_name",
+                               EventsLogger::EpisodeName(chapterNumber, flow ? flow->GetEpisodeNumber() : 0));
+        PlayersTrail::Append(PlayersTrail::NOT_ENOUGH_ENERGY);
         return;
     }
     if (packageInfo && packageInfo->GetPackageType() == PackageType::CHRISTMAS) SetShown(_christmasDialog, false);
@@ -281,7 +282,7 @@ void PackagesScreen::StartPlayAnimation(const PackageInfo* packageInfo, int chap
 
 stage::Routine PackagesScreen::SparkFlight(std::shared_ptr<const PackageInfo> package, int chapterNumber,
                                            stage::Ref<stage::Object> playButton) {
-    if (SFXForPackagesScreen* sounds = Sounds()) sounds->PlayButtonSound();
+    if (IMenuSounds* sounds = Sounds()) sounds->PlayButtonSound();
     stage::Vec3 target{1, 1, 1};
     if (chapterNumber != -1 && playButton) target = playButton->GetTransform().GetPosition();
     const stage::Ref<stage::Object> trail = Trail;
@@ -365,7 +366,7 @@ void PackagesScreen::StartRefillTutorial(const std::vector<std::string>& texts) 
             });
         }
     }
-    EpisodeEndActions::LogPackageEvent("energy_refill_tut_1", "episode_name", TutorialEpisodeName());
+    EventsLogger::LogEvent("energy_refill_tut_1", "episode_name", TutorialEpisodeName());
 }
 
 void PackagesScreen::RefillTutorialMarketStep() {
@@ -387,7 +388,7 @@ void PackagesScreen::RefillTutorialMarketStep() {
             });
         }
     }
-    EpisodeEndActions::LogPackageEvent("energy_refill_tut_2", "episode_name", TutorialEpisodeName());
+    EventsLogger::LogEvent("energy_refill_tut_2", "episode_name", TutorialEpisodeName());
 }
 
 void PackagesScreen::RefillTutorialMarketPressed() {
@@ -415,7 +416,7 @@ void PackagesScreen::RefillTutorialFinished() {
     SetShown(TutorialDialog, false);
     SetShown(blackBg, false);
     SetShown(refillHole, false);
-    EpisodeEndActions::LogPackageEvent("energy_refill_tut_3", "episode_name", TutorialEpisodeName());
+    EventsLogger::LogEvent("energy_refill_tut_3", "episode_name", TutorialEpisodeName());
     EnableAllButtonsClicks(true);
 }
 
@@ -525,7 +526,7 @@ void PackagesScreen::LanguageChanged() {
 
 void PackagesScreen::OnMetaIconClicked() {
     if (LevelLoaderManager* flow = LevelLoaderManager::Instance.Get()) {
-        EpisodeEndActions::LogPackageEvent("meta_game_opened", "episode_name", EpisodeEndActions::EpisodeName());
+        EventsLogger::LogEvent("meta_game_opened");
         flow->LoadMetaGameScreen();
     }
 }

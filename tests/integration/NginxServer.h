@@ -15,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "support/SourceDir.h"
 
 extern char** environ;
 
@@ -52,7 +51,7 @@ public:
         if (_port == 0) _port = FreePort();
         if (_port <= 0) return fail("no free loopback port");
         std::filesystem::create_directories(_prefix / "temp");
-        const std::string rules = stage::testing::SourceDir() + "/deploy/nginx/hog-content-rules.conf";
+        const std::string rules = std::string(HOG_SOURCE_DIR) + "/deploy/nginx/hog-content-rules.conf";
         const std::string prefix = _prefix.string();
         std::ofstream(_prefix / "nginx.conf")
             << "daemon off;\nmaster_process off;\nworker_processes 1;\n"

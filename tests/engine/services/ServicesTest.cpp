@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <condition_variable>
 #include <httplib.h>
 
 #include <fstream>
@@ -6,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/net/WebClient.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/AssetAddressing.h"
@@ -30,7 +33,9 @@ class Collector {
 public:
     Collector() {
         _server.Post("/collect", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
+            std::unique_lock lock(mutex);
+            // A slow collector: the answer waits until the test lets it go.
+            released.wait(lock, [this] { return !holding; });
             if (failing) {
                 res.status = 503;
                 return;
@@ -42,6 +47,7 @@ public:
         while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~Collector() {
+        Hold(false);
         _server.stop();
         _thread.join();
     }
@@ -53,7 +59,17 @@ public:
         return lines;
     }
 
+    void Hold(bool hold) {
+        {
+            std::lock_guard lock(mutex);
+            holding = hold;
+        }
+        released.notify_all();
+    }
+
     std::mutex mutex;
+    std::condition_variable released;
+    bool holding = false;
     bool failing = false;
     std::vector<std::string> bodies;
 
@@ -157,6 +173,32 @@ TEST_F(Services, AnalyticsUploadsInBatchesAndKeepsEveryEventWhileTheCollectorIsD
         EXPECT_NE(collector.bodies.back().find("event_11"), std::string::npos);
     }
     EXPECT_EQ(Lines(options.eventsFile).size(), 12u) << "the local record keeps them all";
+}
+
+TEST_F(Services, ASlowCollectorNeverHoldsUpAFrameAndStillGetsEverything) {
+    Collector collector;
+    collector.Hold(true);
+    WebClient web;
+    FrameLoop::AddHook(FramePhase::PLATFORM_EVENTS, [&] { web.Poll(); });
+    AnalyticsService::Options options;
+    options.eventsFile = temp / "events.jsonl";
+    options.collectorAddress = collector.Address();
+    options.web = &web;
+    options.uploadBatch = 3;
+    AnalyticsService::Configure(options);
+    auto check = AnalyticsService::CheckAndFixDependenciesAsync();
+    ASSERT_TRUE(FramesUntil([&] { return check->IsDone(); }));
+    for (int i = 0; i < 7; ++i) AnalyticsService::LogEvent("slow_" + std::to_string(i));
+    // The collector sits on its first answer: frames go on, and events logged meanwhile wait.
+    const uint64_t before = Time::FrameCount();
+    FramesUntil([] { return false; }, 100);
+    EXPECT_EQ(Time::FrameCount() - before, 100u);
+    AnalyticsService::LogEvent("while_waiting");
+    EXPECT_EQ(AnalyticsService::PendingUploads(), 8u);
+    EXPECT_EQ(collector.Received(), 0u);
+    collector.Hold(false);
+    ASSERT_TRUE(FramesUntil([&] { return AnalyticsService::PendingUploads() == 0; }));
+    EXPECT_EQ(collector.Received(), 8u);
 }
 
 TEST_F(Services, AnalyticsEventsNotYetUploadedSurviveAKillAndGoOutInTheNextRun) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/assets/Resources.h"
+#include "engine/automation/SceneQuery.h"
 #include "engine/assets/pack/PackedFile.h"
 #include "engine/backend/Backend.h"
 #include "engine/backend/Screen.h"
@@ -19,6 +20,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "game/content/AssetLoader.h"
+#include "game/content/DownloadableContentController.h"
 #include "game/content/LoadingAnimation.h"
 #include "game/content/WarningDialogsController.h"
 #include "game/episode/FindableObject.h"
@@ -27,6 +29,7 @@
 #include "game/flow/IConsentPrompt.h"
 #include "game/flow/LevelLoaderManager.h"
 #include "game/flow/PackageInfo.h"
+#include "game/flow/PackagesController.h"
 #include "game/flow/ProgressManager.h"
 #include "game/flow/TermsOfUse.h"
 #include "game/support/GameFixture.h"
@@ -152,6 +155,19 @@ protected:
         return found;
     }
 
+    // A tap through the input queue on the middle of an interface element.
+    static void TapElement(const std::string& path) {
+        stage::Object* o = stage::World::FindByPath(path, true);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(o->IsActiveInHierarchy()) << path << " is hidden";
+        const auto at = stage::SceneQuery::TapPoint(*o);
+        ASSERT_TRUE(at.has_value()) << path;
+        stage::InputQueue::PushMouseDown(*at);
+        stage::FrameLoop::Step(FRAME);
+        stage::InputQueue::PushMouseUp(*at);
+        stage::FrameLoop::Step(FRAME);
+    }
+
     static std::string Shot(const std::string& name) {
         const std::string folder = std::string(HOG_BINARY_DIR) + "/screenshots";
         std::filesystem::create_directories(folder);
@@ -215,6 +231,68 @@ TEST_F(DownloadedChapterTest, ChapterFourDownloadsFromNginxPlaysAndPlaysAgainFro
     EXPECT_TRUE(loader->IsLoadedLocally());
     EXPECT_EQ(GameController::Instance->GetEpisodeNumber(), 1);
     EXPECT_FALSE(WarningDialogsController::Instance && WarningDialogsController::Instance->IsDialogShown());
+}
+
+TEST_F(DownloadedChapterTest, WithoutANetworkTheWarningShowsAndItsRetryPlaysOnceTheNetworkIsBack) {
+    stage::LogCapture quiet;
+    nginx->Stop();
+    ASSERT_TRUE(BootAtChapterFour());
+    LevelLoaderManager::Instance->SetCurrChapterNumber(nullptr, 4);
+    WarningDialogsController* dialog = nullptr;
+    auto warningUp = [&] {
+        return stage::FrameLoop::RunUntil(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                dialog = WarningDialogsController::Instance.Get();
+                return dialog && dialog->IsDialogShown();
+            },
+            1200, FRAME);
+    };
+    ASSERT_TRUE(warningUp());
+    EXPECT_EQ(dialog->GetErrorCode(), ErrorCode::NO_INTERNET_CONNECTION);
+    stage::FrameLoop::Advance(0.3, FRAME);
+    stage::Backend::RequestScreenshot(Shot("warning_no_internet"));
+    stage::FrameLoop::Step(FRAME);
+    // The download bar stands still behind the warning, and the episode waits.
+    EXPECT_TRUE(WarningDialogsController::sThereIsAnError);
+    EXPECT_FALSE(GameController::sInstantiated);
+
+    // The network is back (the same address): retry downloads the chapter and the episode starts.
+    ASSERT_TRUE(nginx->Start());
+    TapElement("WarningDialog/WarningCanvas/Dialog/Body/RetryButton");
+    EXPECT_FALSE(dialog->IsDialogShown());
+    EXPECT_FALSE(WarningDialogsController::sThereIsAnError);
+    ASSERT_TRUE(stage::FrameLoop::RunUntil(
+        [] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return GameController::sInstantiated && !(LoadingAnimation::Instance && LoadingAnimation::Instance->IsShown());
+        },
+        3000, FRAME));
+    EXPECT_EQ(AssetLoader::Instance->GetLoadedChapter()->GetName(), "Chapter_4");
+    EXPECT_EQ(AssetLoader::Instance->GetDownloadsStarted(), 2);
+}
+
+TEST_F(DownloadedChapterTest, TheWarningsBackButtonLeavesForThePackagesScreen) {
+    stage::LogCapture quiet;
+    nginx->Stop();
+    ASSERT_TRUE(BootAtChapterFour());
+    LevelLoaderManager::Instance->SetCurrChapterNumber(nullptr, 4);
+    ASSERT_TRUE(stage::FrameLoop::RunUntil(
+        [] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return WarningDialogsController::Instance && WarningDialogsController::Instance->IsDialogShown();
+        },
+        1200, FRAME));
+    stage::FrameLoop::Advance(1, FRAME);
+    TapElement("WarningDialog/WarningCanvas/Dialog/Body/CloseButton");
+    EXPECT_FALSE(WarningDialogsController::Instance->IsDialogShown());
+    EXPECT_FALSE(WarningDialogsController::sThereIsAnError);
+    EXPECT_TRUE(stage::FrameLoop::RunUntil(
+        [] {
+            return stage::SceneManager::CurrentSceneName() == LevelLoaderManager::PACKAGES_SCENE_NAME &&
+                   !(LoadingAnimation::Instance && LoadingAnimation::Instance->IsShown());
+        },
+        600, FRAME));
 }
 
 }  // namespace

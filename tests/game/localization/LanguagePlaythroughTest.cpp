@@ -16,6 +16,9 @@
 #include "game/localization/LocalizedText.h"
 #include "game/menus/DialogsController.h"
 #include "game/menus/SettingsDialog.h"
+#include "game/sound/SFXPlayingGameplaySounds.h"
+#include "engine/audio/AudioSource.h"
+#include "game/story/DialogSystemController.h"
 #include "game/support/BootedGame.h"
 
 namespace hog {
@@ -50,6 +53,7 @@ TEST_F(LanguagePlaythrough, TheSettingsDialogShowsTheSystemsLanguageInItsOwnWord
     for (const Case& c : cases) {
         stage::LogCapture quiet;
         ASSERT_TRUE(BootToPackages(c.system)) << c.system;
+        TakeShot(std::string("packages_") + (c.flag + 5));
         TapElement("MenuDialogs/SettingsButton");
         stage::FrameLoop::Advance(1, FRAME);
         ASSERT_TRUE(Shown(SETTINGS)) << c.system;
@@ -183,6 +187,26 @@ TEST_F(LanguagePlaythrough, AChangeOfLanguageDuringAnEpisodeSwitchesItsWordsAndP
     const int found = FindEveryWord(game);
     EXPECT_TRUE(game.GetGameStatus()) << "the episode ends in the new language after " << found << " more finds";
     EXPECT_EQ(found, 7);
+}
+
+TEST_F(LanguagePlaythrough, TheOfficeEpisodePlaysItsRainLoopInPlaceOfTheMusicAndTheVictoryLowersIt) {
+    stage::LogCapture quiet;
+    ASSERT_TRUE(BootToPackages("en_US.UTF-8"));
+    ASSERT_TRUE(OpenChapterOne());
+    SFXPlayingGameplaySounds* sounds = SFXPlayingGameplaySounds::Instance.Get();
+    ASSERT_NE(sounds, nullptr);
+    stage::AudioSource* ambient = sounds->GetAmbient();
+    ASSERT_NE(ambient, nullptr);
+    ASSERT_NE(ambient->GetClip(), nullptr);
+    EXPECT_NE(ambient->GetClip()->GetName().find("rain"), std::string::npos) << ambient->GetClip()->GetName();
+    EXPECT_TRUE(ambient->IsPlaying());
+    EXPECT_FALSE(sounds->GetBackgroundMusic()->IsPlaying());
+    FindEveryWord(*GameController::Instance);
+    ASSERT_TRUE(GameController::Instance->GetGameStatus());
+    stage::FrameLoop::RunUntil([] { return DialogSystemController::isConversationShows; }, int(4 / FRAME), FRAME);
+    PressThroughConversation();
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return Shown("DialogsCanvas/EpisodeCompletedDialog"); }, 900, FRAME));
+    EXPECT_FLOAT_EQ(ambient->GetVolume(), 0.1f) << "the victory ducks the loop";
 }
 
 TEST_F(LanguagePlaythrough, TheSilentSwitchesKeepEveryTiming) {

@@ -89,11 +89,11 @@ protected:
             900, FRAME);
     }
 
-    // From the packages screen into chapter 1's first episode, ready to play: its opening
-    // conversation pressed through.
+    // From the packages screen into chapter 1's first episode, past its opening conversation,
+    // ready to play.
     static bool OpenChapterOne() {
         LevelLoaderManager::Instance->SetCurrChapterNumber(nullptr, 1);
-        const bool open = stage::FrameLoop::RunUntil(
+        const bool ready = stage::FrameLoop::RunUntil(
             [] {
                 return stage::SceneManager::CurrentSceneName() == LevelLoaderManager::GAMEPLAY_SCENE_NAME &&
                        GameController::sInstantiated && GameController::Instance &&
@@ -101,20 +101,20 @@ protected:
                        !(LoadingAnimation::Instance && LoadingAnimation::Instance->IsShown());
             },
             900, FRAME);
-        if (open) PressThroughConversation();
-        return open;
+        PressThroughConversation();
+        return ready;
     }
 
-    // Presses on the conversation panel until its last line has been passed, then waits for the
-    // panel to leave (a press on a line being typed completes it, the next goes on).
-    static void PressThroughConversation(int maxPresses = 60) {
-        DialogSystemController* system = DialogSystemController::Instance.Get();
-        for (int presses = 0; system && DialogSystemController::isConversationShows && system->GetCurrConversation() &&
-                              size_t(system->GetCurrIndex()) < system->GetCurrConversation()->GetTexts().size() &&
-                              presses < maxPresses;
-             ++presses) {
-            const GraphicConversation* panel = system->GetGraphicConversation();
-            if (!panel) break;
+    // Presses on the conversation panel until the conversation on screen (if any) has gone: a
+    // press completes a line being typed, the next goes on.
+    static void PressThroughConversation() {
+        for (int i = 0; i < 60 && DialogSystemController::isConversationShows; ++i) {
+            const DialogSystemController* system = DialogSystemController::Instance.Get();
+            const GraphicConversation* panel = system ? system->GetGraphicConversation() : nullptr;
+            if (!panel || !panel->GetObject()->IsActiveInHierarchy()) break;
+            // Past the last line the panel is leaving: no more presses.
+            const auto& shown = system->GetCurrConversation();
+            if (shown && size_t(system->GetCurrIndex()) >= shown->GetTexts().size()) break;
             TapWorld(panel->GetTransform().GetPosition());
         }
         stage::FrameLoop::RunUntil([] { return !DialogSystemController::isConversationShows; }, 120, FRAME);
@@ -143,6 +143,8 @@ protected:
             ++found;
             stage::FrameLoop::Advance(2.2, FRAME);
         }
+        // The episode's end conversation comes before the victory.
+        PressThroughConversation();
         return found;
     }
 
