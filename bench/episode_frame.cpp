@@ -514,16 +514,6 @@ Alternation Alternate(int rounds) {
             engine.push_back(timeFrames([] { stage::FrameLoop::Step(FRAME); }));
             raw.push_back(timeFrames([&] { limit.Draw(); }));
         }
-        if (std::getenv("HOG_BENCH_BREAKDOWN")) {
-            std::vector<double> render;
-            for (int r = 0; r < rounds; ++r) {
-                render.push_back(timeFrames([&] {
-                    stage::Graphics::RenderFrame();
-                    SDL_RenderPresent(renderer);
-                }));
-            }
-            std::printf("render only %.3f ms\n", Median(render));
-        }
         (pass == 0 ? out.engine : out.paused) = Median(engine);
         (pass == 0 ? out.limit : out.pausedLimit) = Median(raw);
         (pass == 0 ? out.limitCalls : out.pausedLimitCalls) = limit.Calls();
@@ -676,7 +666,8 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--cold-run") return ColdRun(start);
     if (argc > 2 && std::string(argv[1]) == "--shots") return Shots(argv[2]);
     if (argc > 2 && std::string(argv[1]) == "--steady") {
-        // Only steady frames after the boot, for a heap profiler to look at.
+        // "--steady N [pause]": only N steady frames after the boot (with the pause dialog open
+        // when a third word is given), for a heap profiler or callgrind to look at.
         stage::LogCapture quiet;
         if (!BootEpisode()) return 1;
         if (argc > 3 && !OpenPause()) return 1;

@@ -1,14 +1,16 @@
 // What drawing an episode's sprites costs on the software renderer: 500 sprites from three atlas
 // pages at 1280x720 through the engine's draw path (collect, sort, transform, batch), against a
 // raw SDL loop that sends the same quads as vertex arrays with SDL_RenderGeometry, and a raw loop
-// of one SDL_RenderCopyEx per sprite (the calls the engine makes on this renderer). Also the cost
-// of one pointer pick among 400 colliders. Prints the medians and the ratio of the engine path to
-// the fastest raw loop (budget 1.3).
+// of one SDL_RenderCopyEx per sprite (the calls the engine makes on this renderer). Then 2,000
+// and 10,000 small sprites against raw copies of the same, timed in turns (budget 1.3), and
+// 10,000 beside the screen against the raw loop's rejection of them (budget 2). Also the cost of
+// one pointer pick among 400 colliders. Prints the medians and the ratios.
 #include "bench/MedianReporter.h"
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -68,9 +70,10 @@ struct Scene {
     stage::Camera* camera = nullptr;
 };
 
-// 500 sprites spread over the screen, turned and scaled a little, each page in its own order so
-// the frame draws in three texture runs (as a chapter's layers do).
-Scene BuildScene() {
+// `count` sprites spread over the screen (or all beside it), turned and scaled by `scale` and a
+// little more, each page in its own order so the frame draws in three texture runs (as a
+// chapter's layers do).
+Scene BuildScene(int count = SPRITES, float scale = 1.0f, bool offScreen = false) {
     stage::FrameLoop::ResetForTests();
     stage::Random::Seed(7);
     stage::Backend::Start({stage::BackendOptions::Kind::HEADLESS, WIDTH, HEIGHT});
@@ -81,12 +84,13 @@ Scene BuildScene() {
     scene.camera = cam->AddComponent<stage::Camera>();
     scene.camera->SetMain(true);
     const float halfW = scene.camera->GetHalfWidth(), halfH = scene.camera->GetOrthographicSize();
-    for (int i = 0; i < SPRITES; ++i) {
+    for (int i = 0; i < count; ++i) {
         const int page = i % PAGES;
         stage::Object* o = stage::Object::Create("Sprite");
-        o->GetTransform().SetPosition({stage::Random::Range(-halfW, halfW), stage::Random::Range(-halfH, halfH), 0});
+        const float x = stage::Random::Range(-halfW, halfW) + (offScreen ? 3 * halfW : 0);
+        o->GetTransform().SetPosition({x, stage::Random::Range(-halfH, halfH), 0});
         o->GetTransform().SetRotation(stage::Random::Range(0.0f, 30.0f));
-        o->GetTransform().SetLocalScale(stage::Random::Range(0.8f, 1.2f));
+        o->GetTransform().SetLocalScale(scale * stage::Random::Range(0.8f, 1.2f));
         auto* r = o->AddComponent<stage::SpriteRenderer>();
         r->SetSprite(scene.atlases[size_t(page)]->Find("frame" + std::to_string(i % (GRID * GRID))));
         r->SetSortingOrder(page);
@@ -182,6 +186,68 @@ void BM_RawCopyBaseline(benchmark::State& state) {
     stage::FrameLoop::ResetForTests();
 }
 
+// The engine's frame and raw copies of the same sprites timed in turns in one process (rounds of
+// five frames, medians of the rounds), so the machine's noise falls on both. Small sprites.
+struct Turns {
+    double engine = 0, raw = 0;
+};
+
+Turns Alternate(int count, bool offScreen) {
+    using Clock = std::chrono::steady_clock;
+    Scene scene = BuildScene(count, 0.3f, offScreen);
+    SDL_Renderer* renderer = stage::Graphics::GetRenderer();
+    struct Copy {
+        SDL_Texture* texture;
+        SDL_Rect src;
+        SDL_FRect dst;
+        double angle;
+        float x, y, radius;  // world centre and the radius that holds the turned picture
+    };
+    std::vector<Copy> copies;
+    std::vector<stage::SpriteRenderer*> sprites = stage::World::FindObjectsOfType<stage::SpriteRenderer>();
+    std::stable_sort(sprites.begin(), sprites.end(), [](auto* a, auto* b) { return a->GetSortingOrder() < b->GetSortingOrder(); });
+    const float halfW = scene.camera->GetHalfWidth(), halfH = scene.camera->GetOrthographicSize();
+    for (stage::SpriteRenderer* r : sprites) {
+        const stage::Rect rect = r->GetSprite()->GetRect();
+        const stage::Vec3 centre = scene.camera->WorldToScreen(r->GetTransform().GetPosition());
+        const float size = r->GetSprite()->GetSize().x * r->GetTransform().GetLossyScale().x * HEIGHT / 10.0f;
+        copies.push_back({r->GetSprite()->GetTexturePtr()->GetSdlTexture(),
+                          {int(rect.x), int(rect.y), int(rect.width), int(rect.height)},
+                          {centre.x - size / 2, HEIGHT - centre.y - size / 2, size, size},
+                          -double(r->GetTransform().GetRotation()), r->GetTransform().GetPosition().x,
+                          r->GetTransform().GetPosition().y, size * 0.7072f * 10.0f / HEIGHT});
+    }
+    auto time = [](auto&& frame) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < 5; ++i) frame();
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / 5;
+    };
+    std::vector<double> engine, raw;
+    for (int round = 0; round < 15; ++round) {
+        engine.push_back(time([&] {
+            stage::Graphics::RenderFrame(*scene.camera);
+            SDL_RenderPresent(renderer);
+        }));
+        raw.push_back(time([&] {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            // A plain program's rejection: each sprite's circle against the view, then the copy.
+            for (const Copy& c : copies) {
+                if (c.x + c.radius < -halfW || c.x - c.radius > halfW || c.y + c.radius < -halfH || c.y - c.radius > halfH) {
+                    continue;
+                }
+                SDL_RenderCopyExF(renderer, c.texture, &c.src, &c.dst, c.angle, nullptr, SDL_FLIP_NONE);
+            }
+            SDL_RenderPresent(renderer);
+        }));
+    }
+    stage::Backend::Stop();
+    stage::FrameLoop::ResetForTests();
+    std::sort(engine.begin(), engine.end());
+    std::sort(raw.begin(), raw.end());
+    return {engine[engine.size() / 2], raw[raw.size() / 2]};
+}
+
 // One press resolved among 400 overlapping colliders with renderers in mixed layers.
 void BM_PickAmong400Colliders(benchmark::State& state) {
     stage::FrameLoop::ResetForTests();
@@ -233,6 +299,18 @@ int main(int argc, char** argv) {
         const double ratio = engine / best;
         std::printf("engine / fastest raw baseline = %.3f (budget 1.30): %s\n", ratio, ratio <= 1.3 ? "within" : "OVER");
         std::printf("engine / raw geometry = %.3f, engine / raw copy = %.3f\n", engine / geometry, copy > 0 ? engine / copy : 0.0);
+    }
+    std::printf("\nsmall sprites, engine frame and raw copies in turns (medians of 15 rounds):\n");
+    const struct {
+        int count;
+        bool offScreen;
+        double budget;
+    } cases[] = {{2000, false, 1.3}, {10000, false, 1.3}, {10000, true, 2.0}};
+    for (const auto& c : cases) {
+        const Turns t = Alternate(c.count, c.offScreen);
+        std::printf("%5d sprites %s: engine %.3f ms, raw %.3f ms, engine / raw = %.3f (budget %.1f): %s\n", c.count,
+                    c.offScreen ? "off screen" : "on screen ", t.engine, t.raw, t.engine / t.raw, c.budget,
+                    t.engine / t.raw <= c.budget ? "within" : "OVER");
     }
     const double pick = reporter.medians["BM_PickAmong400Colliders"];
     if (pick > 0) std::printf("one pick among 400 colliders: %.2f us (median)\n", pick);

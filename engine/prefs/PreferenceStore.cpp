@@ -298,8 +298,7 @@ bool PreferenceStore::Put(std::string_view key, ValueType type, int64_t number, 
         sqlite3_bind_int64(_set, 3, number);
     }
     // Outside an explicit transaction the statement is its own transaction: committed (and
-    // synced) before step returns.
-    // Inside a batch it waits for the batch's commit.
+    // synced) before step returns; inside a batch it waits for the batch's commit.
     const int rc = sqlite3_step(_set);
     if (rc == SQLITE_DONE) return true;
     Log::Write("PREFS", "write of \"" + std::string(key) + "\" to " + _path + " failed: " + sqlite3_errstr(rc));
@@ -341,6 +340,8 @@ bool PreferenceStore::Batch::Commit() {
     if (_done) return _result;
     _done = true;
     _result = _store.EndBatch();
+    // Other threads' writes need not wait for the rest of the caller's scope.
+    _lock.unlock();
     return _result;
 }
 

@@ -26,7 +26,8 @@ public:
     // Groups the sets made while it lives into one transaction, committed by Commit() or, at the
     // latest, when the batch ends (an early return still saves what was granted). Sets and reads
     // go through the store as usual and see the batch's own writes. A batch inside another joins
-    // it: only the outermost one commits. Other threads' writes wait until it ends.
+    // it: only the outermost one commits. Other threads' writes wait until it is committed. A
+    // batch lives on the stack of one function and ends before its store.
     //
     //     PreferenceStore::Batch batch(store);
     //     wallet.AddCoins(coins);           // sets inside: nothing on disk yet

@@ -50,6 +50,7 @@ void DrawBatch::Begin(SDL_Renderer* renderer, int screenWidth, int screenHeight)
     _indices.clear();
     _sentUpTo = 0;
     _runOpen = false;
+    _additive = false;
     _geometryCalls = _quads = _copies = _hidden = 0;
     _preferCopies = _software = false;
     SDL_RendererInfo info;
@@ -69,16 +70,17 @@ void DrawBatch::AddQuad(Texture* texture, const Vec2 corners[4], const Vec2 uvs[
         maxY = std::max(maxY, corners[i].y);
     }
     if (maxX < 0 || maxY < 0 || minX > _width || minY > _height) return;
-    if (_preferCopies && TryCopy(texture, corners, uvs, tint)) {
+    if (_preferCopies && !_additive && TryCopy(texture, corners, uvs, tint)) {
         ++_quads;
         return;
     }
     SDL_Texture* sdl = texture->GetSdlTexture();
     if (!sdl) return;
-    if (!_runOpen || _commands.back().texture != texture) {
+    if (!_runOpen || _commands.back().texture != texture || _commands.back().additive != _additive) {
         Command c;
         c.kind = Command::Kind::GEOMETRY;
         c.quads = true;
+        c.additive = _additive;
         c.texture = texture;
         c.sdl = sdl;
         c.firstVertex = int(_vertices.size());
@@ -171,6 +173,8 @@ void DrawBatch::SetClip(const IntRect* clip) {
     if (clip) c.src = *clip;
     _commands.push_back(c);
 }
+
+void DrawBatch::SetAdditive(bool additive) { _additive = additive; }
 
 void DrawBatch::Flush() { _runOpen = false; }
 
@@ -299,11 +303,11 @@ void DrawBatch::Send(const Command& c, bool& clipped) {
         case Command::Kind::GEOMETRY: {
             const bool opaque = c.texture && c.texture->IsOpaque();
             // Vertex colours may carry transparency, which an unblended picture would ignore.
-            if (opaque) SDL_SetTextureBlendMode(c.sdl, SDL_BLENDMODE_BLEND);
+            if (opaque || c.additive) SDL_SetTextureBlendMode(c.sdl, c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
             const int* indices = c.quads ? QuadIndices(size_t(c.vertexCount / 4)).data() : _indices.data() + c.firstIndex;
             SDL_RenderGeometry(_renderer, c.sdl, reinterpret_cast<const SDL_Vertex*>(_vertices.data() + c.firstVertex),
                                c.vertexCount, indices, c.indexCount);
-            if (opaque) SDL_SetTextureBlendMode(c.sdl, SDL_BLENDMODE_NONE);
+            if (opaque || c.additive) SDL_SetTextureBlendMode(c.sdl, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             ++_geometryCalls;
             break;
         }

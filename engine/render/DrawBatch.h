@@ -39,6 +39,7 @@ public:
         Kind kind = Kind::COPY;
         bool quads = false;    // GEOMETRY: vertices are quads sharing the batch's indices
         bool clipOn = false;   // CLIP: a clip rect (in `src`) or none
+        bool additive = false; // GEOMETRY: added over what is drawn (a highlight), not blended
         uint8_t flip = 0;      // COPY: SDL_RendererFlip
         uint8_t r = 255, g = 255, b = 255, a = 255;
         Texture* texture = nullptr;     // COPY, GEOMETRY: the picture when it is one of ours
@@ -71,6 +72,8 @@ public:
     void SetClip(const IntRect* clip);
     // Ends the current run of quads, so what is added next draws over it.
     void Flush();
+    // Quads added from now on add their colour to what lies under them (a shine), until unset.
+    void SetAdditive(bool additive);
     // Sends the frame's calls to the renderer and forgets them.
     void Submit();
 
@@ -105,6 +108,7 @@ private:
     float _width = 0;
     float _height = 0;
     bool _runOpen = false;  // the last command is a run of quads that may grow
+    bool _additive = false;
     std::vector<Command> _commands;
     size_t _sentUpTo = 0;
     std::vector<Vertex> _vertices;

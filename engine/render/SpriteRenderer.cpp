@@ -3,6 +3,7 @@
 #include "engine/assets/TypeRegistry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -63,6 +64,24 @@ Bounds SpriteRenderer::GetBounds() const {
 void SpriteRenderer::Draw(DrawBatch& batch, const Camera& camera) {
     const std::shared_ptr<Sprite> sprite = _sprite.Get();
     if (!sprite || !sprite->GetTexturePtr()) return;
+    // A picture wholly beside the view is left before its corners are worked out: a circle that
+    // holds it (whatever its turn) against the view's box, or the circle holding the view when
+    // the camera is turned.
+    const Transform& t = GetTransform();
+    const Vec3 centre = t.GetPosition();
+    const Vec3 scale = t.GetLossyScale();
+    const Bounds local = sprite->GetBounds();
+    const float reach = std::max({std::fabs(local.Min().x), std::fabs(local.Max().x), std::fabs(local.Min().y),
+                                  std::fabs(local.Max().y)}) *
+                        std::max(std::fabs(scale.x), std::fabs(scale.y)) * 1.4143f;
+    const Transform& view = camera.GetTransform();
+    const Vec3 eye = view.GetPosition();
+    const float dx = std::fabs(centre.x - eye.x), dy = std::fabs(centre.y - eye.y);
+    const float halfW = camera.GetHalfWidth(), halfH = camera.GetOrthographicSize();
+    if (view.GetRotation() == 0 ? (dx > halfW + reach || dy > halfH + reach)
+                                : (std::hypot(dx, dy) > std::hypot(halfW, halfH) + reach)) {
+        return;
+    }
     Vec3 world[4];
     WorldCorners(world);
     Vec2 screen[4];

@@ -11,9 +11,12 @@ namespace stage {
 class WebClient;
 
 // Our analytics service: it becomes ready after an asynchronous check that it can keep events,
-// then records each event as one JSON line in the data folder and, when a collector address is
-// set, uploads them in batches in the background. Dropping events until the service is ready is
-// the game's own rule, not this layer's.
+// then records each event as one JSON line in the data folder (flushed as it is written) and,
+// when a collector address is set, uploads them in batches in the background. The events file
+// is the upload queue: the position up to which the collector has taken them is kept beside it,
+// so events survive a kill and a collector that is away, slow or failing loses none (they wait
+// on disk, not in memory). Dropping events until the service is ready is the game's own rule,
+// not this layer's.
 class AnalyticsService {
 public:
     enum class DependencyStatus { AVAILABLE, UNAVAILABLE_STORAGE, UNAVAILABLE_OTHER };
@@ -31,7 +34,6 @@ public:
         WebClient* web = nullptr;      // for uploads; the runtime's client when null
         double uploadEverySeconds = 30;
         size_t uploadBatch = 50;
-        size_t maxPending = 2000;  // events kept for upload while the collector is unreachable
     };
     // Sets the service up (from the game's start-up); uploads then run from the frame loop.
     static void Configure(const Options& options);
@@ -49,6 +51,7 @@ public:
 
     // Starts an upload of what is pending now (also done on its own schedule).
     static void Flush();
+    // Events recorded and not yet taken by the collector.
     static size_t PendingUploads();
 };
 

@@ -16,6 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ShineMaterial.h"
 
 namespace stage {
 
@@ -238,6 +239,7 @@ void UiImage::DrawUi(UiDrawContext& context) {
     BuildGeometry(_geometry);
     if (sprite && sprite->GetTexturePtr()) {
         for (const Quad& q : _geometry) context.AddLocalQuad(*rt, sprite->GetTexturePtr(), q.position, q.uv, color);
+        if (_material) _material->DrawOver(context, *rt, sprite->GetTexturePtr(), _geometry, color);
         return;
     }
     for (const Quad& q : _geometry) {

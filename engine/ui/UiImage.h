@@ -8,6 +8,7 @@
 
 namespace stage {
 
+class ShineMaterial;
 class Sprite;
 template <class T>
 class Schema;
@@ -66,6 +67,10 @@ public:
     SpriteBorder GetBorder() const { return _border; }
     void SetBorder(SpriteBorder border) { _border = border; }
 
+    // An effect drawn over the picture (the timer's shine); none by default.
+    const std::shared_ptr<ShineMaterial>& GetMaterial() const { return _material; }
+    void SetMaterial(std::shared_ptr<ShineMaterial> material) { _material = std::move(material); }
+
     // The geometry the image draws, in its rect's space.
     std::vector<Quad> BuildGeometry() const;
     // The same into `out` (emptied first).
@@ -94,6 +99,7 @@ private:
     bool _fillClockwise = true;
     bool _preserveAspect = false;
     SpriteBorder _border;
+    std::shared_ptr<ShineMaterial> _material;
 };
 
 }  // namespace stage

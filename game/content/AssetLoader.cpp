@@ -1,3 +1,4 @@
+#include "game/analytics/EventsLogger.h"
 #include "game/content/AssetLoader.h"
 
 #include <cctype>
@@ -25,9 +26,7 @@
 #include "engine/platform/Runtime.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/StorageStats.h"
-#include "engine/services/AnalyticsService.h"
 #include "game/content/WarningDialogsController.h"
-#include "game/flow/ProgressManager.h"
 
 namespace hog {
 
@@ -139,9 +138,7 @@ std::string AssetLoader::CleanErrorText(std::string_view text) {
 stage::Object* AssetLoader::GetLoadedChapter() const { return _loadedObject.Get(); }
 
 void AssetLoader::LogEvent(const std::string& name, const std::string& parameter, const std::string& value) const {
-    if (!stage::AnalyticsService::IsReady()) return;
-    const std::string language = ProgressManager::instance ? ProgressManager::GetLanguage() + "_" : std::string();
-    stage::AnalyticsService::LogEvent(language + name, parameter, value);
+    EventsLogger::LogEvent(name, parameter, value);
 }
 
 void AssetLoader::LoadFromServer(const std::string& path, const std::string& folderName,

@@ -5,6 +5,7 @@
 
 namespace stage {
 class BoxCollider2D;
+struct Pointer;
 class Object;
 template <class T>
 class Schema;
@@ -24,6 +25,7 @@ public:
     stage::BoxCollider2D* GetTargetCollider() const;
     stage::Object* GetToolPanelObject() const { return toolPanelObject.Get(); }
     void SetTargetCollider(stage::BoxCollider2D* target);
+    bool IsDragStarted() const { return dragStarted; }
 
 protected:
     void Awake() override;
@@ -31,9 +33,18 @@ protected:
     void OnDisable() override;
     void Start() override;
     void Update() override;
+    void OnPointerDown(const stage::Pointer& pointer) override;
+    void OnPointerDrag(const stage::Pointer& pointer) override;
+    void OnPointerUp(const stage::Pointer& pointer) override;
 
 private:
     void SetTargetActive(bool active);
+    void SetSpriteShown(bool shown);
+    void FindToolSlot();
+    // The tool goes back to wait over its slot.
+    void ReturnToPanel();
+    // The tool lands on its target and changes the scene.
+    void Place();
 
     // Configuration
     stage::Ref<stage::BoxCollider2D> targetCollider;

@@ -20,7 +20,8 @@ std::span<const EpisodeEndLabels::LabelText> EpisodeEndLabels::Labels() {
         HOG_LABEL(failedOffer),   HOG_LABEL(failedAddTime), HOG_LABEL(failedLeave),   HOG_LABEL(pauseTitle),
         HOG_LABEL(pauseContinue), HOG_LABEL(pausePackages), HOG_LABEL(skipButton),    HOG_LABEL(skipTitle),
         HOG_LABEL(skipOffer),     HOG_LABEL(skipWithCoins), HOG_LABEL(skipWithAd),    HOG_LABEL(skipClose),
-        HOG_LABEL(clueTitle),     HOG_LABEL(clueButton),
+        HOG_LABEL(clueTitle),     HOG_LABEL(clueButton),    HOG_LABEL(hintsTitle),    HOG_LABEL(hintsMagnifier),
+        HOG_LABEL(hintsHourglass), HOG_LABEL(hintsMagnifierOffer), HOG_LABEL(hintsHourglassOffer),
     };
 #undef HOG_LABEL
     return labels;

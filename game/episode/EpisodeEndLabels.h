@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/localization/ILanguageListener.h"
 #include "engine/core/Handle.h"
 
 namespace stage {
@@ -20,13 +21,15 @@ class EpisodeEndTexts;
 // Puts the player's language into the labels of one episode dialog each time the dialog is
 // shown. Each field lists the labels that show the text of the same name; labels not listed
 // are not touched, and a text missing in the language keeps its labels as authored.
-class EpisodeEndLabels : public stage::Component {
+class EpisodeEndLabels : public stage::Component, public ILanguageListener {
 public:
     static void Describe(stage::Schema<EpisodeEndLabels>& s);
 
     // The texts of the player's language, or the English ones when that language has none.
     static std::shared_ptr<EpisodeEndTexts> LoadTexts();
     void ShowTexts(const EpisodeEndTexts& texts);
+    // An open dialog switches its labels at once.
+    void LanguageChanged() override { OnEnable(); }
 
 protected:
     void OnEnable() override;
@@ -59,6 +62,11 @@ private:
     std::vector<stage::Ref<stage::Text>> skipClose;
     std::vector<stage::Ref<stage::Text>> clueTitle;
     std::vector<stage::Ref<stage::Text>> clueButton;
+    std::vector<stage::Ref<stage::Text>> hintsTitle;
+    std::vector<stage::Ref<stage::Text>> hintsMagnifier;
+    std::vector<stage::Ref<stage::Text>> hintsHourglass;
+    std::vector<stage::Ref<stage::Text>> hintsMagnifierOffer;
+    std::vector<stage::Ref<stage::Text>> hintsHourglassOffer;
 };
 
 }  // namespace hog

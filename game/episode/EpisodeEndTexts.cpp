@@ -23,6 +23,11 @@ void EpisodeEndTexts::Describe(stage::Schema<EpisodeEndTexts>& s) {
     s.Field("skipClose", &EpisodeEndTexts::skipClose);
     s.Field("clueTitle", &EpisodeEndTexts::clueTitle);
     s.Field("clueButton", &EpisodeEndTexts::clueButton);
+    s.Field("hintsTitle", &EpisodeEndTexts::hintsTitle);
+    s.Field("hintsMagnifier", &EpisodeEndTexts::hintsMagnifier);
+    s.Field("hintsHourglass", &EpisodeEndTexts::hintsHourglass);
+    s.Field("hintsMagnifierOffer", &EpisodeEndTexts::hintsMagnifierOffer);
+    s.Field("hintsHourglassOffer", &EpisodeEndTexts::hintsHourglassOffer);
     s.Field("unavailableEpisode", &EpisodeEndTexts::unavailableEpisode);
 }
 

@@ -10,7 +10,7 @@ class Schema;
 
 namespace hog {
 
-// The words of the episode's dialogs (victory, failure, pause, minigame skip, clue) in one
+// The words of the episode's dialogs (victory, failure, pause, minigame skip, clue, hints) in one
 // language, kept under "languages/<code>/Dialogs/" beside the other localized texts so that
 // translators change them without touching the dialogs' look.
 class EpisodeEndTexts : public stage::DataAsset {
@@ -38,6 +38,11 @@ public:
     std::string skipClose;
     std::string clueTitle;
     std::string clueButton;
+    std::string hintsTitle;
+    std::string hintsMagnifier;
+    std::string hintsHourglass;
+    std::string hintsMagnifierOffer;
+    std::string hintsHourglassOffer;
     // Shown over the packages screen when an episode's content is too broken to play.
     std::string unavailableEpisode;
 };

@@ -1,12 +1,14 @@
 #include "game/episode/GameController.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
@@ -36,8 +38,10 @@
 #include "game/episode/EpisodeEndActions.h"
 #include "game/episode/FindableObject.h"
 #include "game/episode/GameModel.h"
+#include "game/episode/HintsManager.h"
 #include "game/episode/Regions.h"
 #include "game/episode/Timer.h"
+#include "game/episode/ToolComponent.h"
 #include "game/episode/UnavailableEpisodeNotice.h"
 #include "game/episode/ToolPanelDragElement.h"
 #include "game/episode/WordsPanelController.h"
@@ -48,6 +52,7 @@
 #include "game/flow/PackageInfo.h"
 #include "game/flow/PackagesController.h"
 #include "game/flow/ProgressManager.h"
+#include "game/localization/LanguagesController.h"
 #include "game/menus/DialogsController.h"
 #include "game/sound/SFXPlayingGameplaySounds.h"
 #include "game/story/DialogSystemController.h"
@@ -200,7 +205,9 @@ void GameController::HideBottomWordsPanel(bool active) {
     SetActive(uiWordsPanel.Get(), !active);
     if (WordsPanelController* panel = _wordsPanelController.Get()) panel->ShowPanel(!active);
     SetActive(lupeHintButton.Get(), !active);
-    SetActive(hourglassHintButton.Get(), !active);
+    // The hourglass stays hidden where the hint manager keeps it so (chapter 1's first episodes).
+    const HintsManager* hints = HintsManager::Instance.Get();
+    SetActive(hourglassHintButton.Get(), !active && !(hints && hints->IsHourglassButtonHidden()));
     SetActive(pauseButton.Get(), !active);
 }
 
@@ -358,8 +365,8 @@ bool GameController::WordFounded(int index, stage::Object* foundedObject) {
     if (IsSlotLocked(index)) return false;
     const stage::Text* slot = words[size_t(index)].Get();
     if (SFXPlayingGameplaySounds* sounds = Sounds()) sounds->PlayCollectSound();
-    // The gameplay tutorial hears of the find and the hint manager forgets a hinted word here
-    // once those parts exist.
+    // The gameplay tutorial hears of the find here once it exists.
+    if (HintsManager* hints = HintsManager::Instance.Get()) hints->WordChoosen(slot ? slot->GetText() : std::string());
     if (slot && slot->GetText() == _lupeHintWord && _hintRoutine) {
         StopRoutine(_hintRoutine);
         _hintRoutine = {};
@@ -621,7 +628,7 @@ void GameController::ToolWordIsAvailable() {
     if (tutorialWaiting) {
         if (Timer* t = stage::World::FindObjectOfType<Timer>()) t->ContinueTimer();
     }
-    // An active magnifier hint ends here once the hint manager exists.
+    if (HintsManager* hints = HintsManager::Instance.Get()) hints->WordAfterToolIsAvailable();
     if (_gameModel && _gameModel->IsThereAMinigame()) PauseTimer();
 }
 
@@ -631,6 +638,132 @@ void GameController::SetToolCompleted() {
     auto& store = GamePreferences::Store();
     store.SetString(_gameModel->GetEpisodeInfo()->GetToolName(), "");
     store.SetString(wordAftertool, "");
+}
+
+// --- Hints
+
+stage::Object* GameController::NewHintTrail() {
+    stage::Object* source = trailTemplate.Get();
+    stage::Object* trail = source ? stage::Resources::Instantiate(*source) : nullptr;
+    _trail = trail;
+    return trail;
+}
+
+bool GameController::AnimateLupeHintForRandomWord(stage::Object& particle) {
+    NewHintTrail();
+    const std::vector<std::string> modelWords = _gameModel ? _gameModel->GetEpisodeWords() : std::vector<std::string>{};
+    stage::Object* draggable = draggableToolObject.Get();
+    const std::string lock = lockIconText;
+    int candidates = 0;
+    int lockedToolWordCount = 0;
+    stage::Object* toolWordObject = nullptr;
+    std::vector<stage::Object*> L;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const stage::Text* slot = words[i].Get();
+        if (!slot || slot->GetText().empty() || slot->GetText() == foundedWord) continue;
+        ++candidates;
+        const bool locked = IsSlotLocked(int(i));
+        for (size_t k = 0; k < generatedFindableObjectsSet.size(); ++k) {
+            stage::Object* o = generatedFindableObjectsSet[k].Get();
+            FindableObject* f = Findable(o);
+            if (!f) continue;
+            std::string w = k < modelWords.size() ? modelWords[k] : std::string();
+            const bool revealedByTool = draggable && !wordAftertool.empty() && wordAftertool == w + lock;
+            // A locked clue or tool waits, except the word the collected tool will reveal: it is
+            // the one left to point at.
+            if ((f->IsClue() || f->IsTool()) && locked && !revealedByTool) continue;
+            if (revealedByTool) w += lock;
+            if (w != slot->GetText() || f->IsFounded() || w == foundedWord) continue;
+            // The revealed word still waits for the tool while it carries the lock: unlocking
+            // the tool's word has given its slot the available colour already.
+            if (slot->GetText() == wordAftertool && draggable &&
+                (slot->GetColor() == unAvailableColor || EndsWith(slot->GetText(), lock))) {
+                toolWordObject = o;
+                ++lockedToolWordCount;
+            }
+            L.push_back(o);
+            break;
+        }
+    }
+    if (toolWordObject && candidates == 1) L.push_back(toolWordObject);
+    const int pick = stage::Random::Range(0, int(L.size()));
+    const bool toolCase = candidates == 1 && lockedToolWordCount == 1;
+    if (!toolCase && L.empty()) {
+        // Nothing can be pointed at: the trail made for the flight goes again.
+        if (stage::Object* trail = _trail.Get()) stage::World::Destroy(trail);
+        _trail = nullptr;
+        return false;
+    }
+    stage::Vec3 centre = particle.GetTransform().GetPosition();
+    const DraggableItem* item = draggable ? draggable->GetComponent<DraggableItem>() : nullptr;
+    if (toolCase && item && item->GetTargetCollider()) {
+        centre = item->GetTargetCollider()->GetBounds().Center();
+    } else if (!L.empty()) {
+        stage::Object* target = L[size_t(pick)];
+        centre = target->GetTransform().GetPosition();
+        if (auto* collider = target->GetComponent<stage::Collider2D>()) centre = collider->GetBounds().Center();
+    }
+    particle.GetTransform().SetPosition({centre.x, centre.y, 0});
+    particle.GetTransform().SetLocalScale(0.6f);
+    FindableObject* hinted = L.empty() ? nullptr : Findable(L[size_t(pick)]);
+    _lupeHintWord = hinted ? hinted->GetWord() : std::string();
+    if (HintsManager* hints = HintsManager::Instance.Get()) hints->ShowHintForWord(_lupeHintWord);
+    if (toolCase) {
+        // The slot shows that the tool must be dragged.
+        if (stage::Object* slot = toolItem.Get()) {
+            if (auto* animator = slot->GetComponent<stage::Animator>()) {
+                animator->SetEnabled(true);
+                animator->Play("toolHIntAnim");
+            }
+        }
+    }
+    _hintRoutine = StartRoutine(LupeHintAnim(stage::Ref<stage::Object>(&particle), _trail));
+    return true;
+}
+
+void GameController::AnimateLupeHintForWord(stage::Object& particle, stage::Object& object) {
+    NewHintTrail();
+    stage::Vec3 centre = object.GetTransform().GetPosition();
+    if (auto* collider = object.GetComponent<stage::Collider2D>()) centre = collider->GetBounds().Center();
+    particle.GetTransform().SetPosition({centre.x, centre.y, 0});
+    particle.GetTransform().SetLocalScale(0.6f);
+    FindableObject* f = Findable(&object);
+    if (HintsManager* hints = HintsManager::Instance.Get()) hints->ShowHintForWord(f ? f->GetWord() : std::string());
+    _hintRoutine = StartRoutine(LupeHintAnim(stage::Ref<stage::Object>(&particle), _trail));
+}
+
+stage::Routine GameController::LupeHintAnim(stage::Ref<stage::Object> particle, stage::Ref<stage::Object> trail) {
+    _hintParticle = particle;
+    stage::Vec3 start = particle ? particle->GetTransform().GetPosition() : stage::Vec3{};
+    if (stage::Object* button = lupeHintButton.Get()) start = button->GetTransform().GetPosition();
+    if (stage::Object* t = trail.Get()) {
+        if (auto* renderer = t->GetComponent<stage::TrailRenderer>()) renderer->sortingOrder = TRAIL_ORDER;
+        if (stage::Object* child = t->GetChild(0)) {
+            if (auto* particles = child->GetComponent<stage::ParticleSystem>()) particles->sortingOrder = TRAIL_ORDER;
+        }
+        t->GetTransform().SetPosition({start.x, start.y, 0});
+        if (auto* renderer = t->GetComponent<stage::TrailRenderer>()) renderer->Clear();
+        t->SetActive(true);
+    }
+    for (float elapsed = 0; elapsed < FLIGHT_SECONDS;) {
+        elapsed += stage::Time::DeltaTime();
+        stage::Object* t = trail.Get();
+        stage::Object* p = particle.Get();
+        if (!p) co_return;
+        if (t) t->GetTransform().SetPosition(stage::Mathf::Lerp(start, p->GetTransform().GetPosition(), stage::Mathf::Clamp01(elapsed / FLIGHT_SECONDS)));
+        co_await stage::NextFrame();
+    }
+    if (stage::Object* p = particle.Get()) {
+        p->SetActive(true);
+        if (stage::Object* t = trail.Get()) t->GetTransform().SetPosition(p->GetTransform().GetPosition());
+    }
+    co_await stage::Wait(0.8);
+    if (stage::Object* t = trail.Get()) {
+        t->SetActive(false);
+        stage::World::Destroy(t);
+    }
+    co_await stage::NextFrame();
+    ReleaseCamera();
 }
 
 // --- Minigames
@@ -697,7 +830,9 @@ void GameController::OnGameCompletedLogicalPart() {
 }
 
 void GameController::OnGameCompletedVisualPart() {
-    HideBottomWordsPanel(true);
+    // The words panel and both hint buttons go; the pause button stays.
+    SetActive(uiWordsPanel.Get(), false);
+    if (WordsPanelController* panel = _wordsPanelController.Get()) panel->ShowPanel(false);
     SetActive(lupeHintButton.Get(), false);
     SetActive(hourglassHintButton.Get(), false);
     _visualPartDone = true;
@@ -801,6 +936,11 @@ void GameController::ConvertTimeToCoins() {
 }
 
 void GameController::AddTime(int seconds) {
+    // The hint manager resumes the episode with the hourglass effect.
+    if (HintsManager* hints = HintsManager::Instance.Get()) {
+        hints->AddTime(seconds);
+        return;
+    }
     if (DialogsController* dialogs = Dialogs()) dialogs->ShowLevelFailedDialog(false);
     ContinueGameAfterEnergyUse();
     ReleaseCamera();
@@ -810,7 +950,45 @@ void GameController::AddTime(int seconds) {
         stage::Log::Write("EPISODE", "no timer; the bought time is not added");
     }
     if (SFXPlayingGameplaySounds* sounds = Sounds()) sounds->PlayTimeHintSound();
-    // The hourglass effect plays here once the hint manager exists.
+}
+
+void GameController::LanguageChanged() {
+    // Each placed object knows its word in every language: old word to new word.
+    std::map<std::string, std::string> renamed;
+    for (const auto& ref : generatedFindableObjectsSet) {
+        FindableObject* f = ref ? Findable(ref.Get()) : nullptr;
+        if (!f) continue;
+        const std::string before = f->GetWord();
+        f->SetLanguage();
+        if (!before.empty()) renamed[before] = f->GetWord();
+    }
+    const auto translate = [&](const std::string& text) {
+        const bool locked = EndsWith(text, lockIconText);
+        const std::string word = locked ? text.substr(0, text.size() - std::char_traits<char>::length(lockIconText)) : text;
+        auto it = renamed.find(word);
+        if (it == renamed.end()) return text;
+        return locked ? it->second + lockIconText : it->second;
+    };
+    for (const auto& ref : words) {
+        if (stage::Text* slot = ref.Get(); slot && !slot->GetText().empty()) slot->SetText(translate(slot->GetText()));
+    }
+    wordAftertool = translate(wordAftertool);
+    toolWord = translate(toolWord);
+    foundedWord = translate(foundedWord);
+    _lupeHintWord = translate(_lupeHintWord);
+    if (_gameModel) {
+        std::vector<std::string> episodeWords;
+        for (const std::string& word : _gameModel->GetEpisodeWords()) episodeWords.push_back(translate(word));
+        _gameModel = std::make_shared<GameModel>(_gameModel->GetChapterNumber(), _gameModel->GetEpisodeNumber(),
+                                                 std::move(episodeWords), _gameModel->GetEpisodeInfo(),
+                                                 translate(_gameModel->GetWordAfterTool()));
+    }
+    if (WordsPanelController* panel = _wordsPanelController.Get()) {
+        const std::shared_ptr<stage::Font> font = LanguagesController::WordsFont();
+        for (const auto& ref : panel->GetPanelWords()) {
+            if (stage::Text* slot = ref.Get(); slot && LanguagesController::Instance) slot->SetFont(font);
+        }
+    }
 }
 
 void GameController::LogPlacementEvent(const std::string& name, const std::string& placement) const {
@@ -824,7 +1002,9 @@ std::string GameController::PlayedEpisodeName() const {
 stage::Routine GameController::ShowRandomWordPositionAfterFailed() {
     SetActive(pauseButton.Get(), false);
     co_await ShowYourTimeIsUpText();
-    // A free magnifier hint points at a missing object here once hints exist.
+    // A free magnifier hint shows where one of the missing objects was.
+    HintsManager* hints = HintsManager::Instance.Get();
+    if (hints && timeIsUp && hints->UseLupeHint(false)) co_await stage::Wait(2.5);
     co_await stage::NextFrame();
     // Time bought while the banner ran (nothing offers it then, but keep it sound) ends this.
     if (!timeIsUp) co_return;

@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "game/localization/ILanguageListener.h"
 #include "game/episode/IEpisodeEnd.h"
 #include "game/menus/IEpisodeWordsPanel.h"
 
@@ -32,7 +33,7 @@ class WordsPanelController;
 // matched against the words panel and collected, tool and clue words stay locked until few words
 // are left, and the end of the episode is reached. Most episode components reach it through
 // Instance.
-class GameController : public stage::Component, public IEpisodeWordsPanel, public IEpisodeEnd {
+class GameController : public stage::Component, public IEpisodeWordsPanel, public IEpisodeEnd, public ILanguageListener {
 public:
     static void Describe(stage::Schema<GameController>& s);
 
@@ -66,6 +67,9 @@ public:
     std::vector<stage::Object*> GetFindableObjects() const;
     const std::vector<stage::Ref<stage::Object>>& GetGeneratedObjects() const { return generatedFindableObjectsSet; }
     const std::shared_ptr<GameModel>& GetGameModel() const { return _gameModel; }
+    // The words on the panel, those still to come and the tool's word switch to the new
+    // language at once; the episode goes on where it was.
+    void LanguageChanged() override;
     int GetChapterNumber() const { return chapterNumber; }
     int GetEpisodeNumber() const { return episodeNumber; }
     int GetWordsIndex() const { return wordsIndex; }
@@ -100,6 +104,13 @@ public:
     void SkipMinigame() override;
     void ToolWordIsAvailable();
     void SetToolCompleted();
+
+    // Magnifier hint: the flight from the hint button to one object whose word can be found now
+    // (or to the drop target when only the tool's locked word is left); false when there is
+    // nothing to point at.
+    bool AnimateLupeHintForRandomWord(stage::Object& particle);
+    void AnimateLupeHintForWord(stage::Object& particle, stage::Object& object);
+    const std::string& GetLupeHintWordInFlight() const { return _lupeHintWord; }
     bool LastWordAnimationCompleted() const;
 
     // End of the episode.
@@ -128,6 +139,8 @@ private:
     stage::Routine CollectWordAnim(stage::Ref<stage::Object> foundedObject, int index);
     stage::Routine ShowWord(stage::Ref<stage::Text> text, stage::Ref<stage::UiGraphic> lock, std::string placement);
     stage::Routine ShowRandomWordPositionAfterFailed();
+    stage::Routine LupeHintAnim(stage::Ref<stage::Object> particle, stage::Ref<stage::Object> trail);
+    stage::Object* NewHintTrail();
     void LockSlot(size_t slot);
     void UnlockSlot(size_t slot, const std::string& placementName);
     stage::UiGraphic* SlotLock(size_t slot) const;

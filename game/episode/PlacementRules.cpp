@@ -1,6 +1,7 @@
 #include "game/episode/PlacementRules.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -135,33 +136,10 @@ bool RestsOn(const Box& b, const Surface& s) {
 }
 
 // Frame name to its picture's world size at scale 1.
-// Width and height in pixels from a PNG file's header; nothing for another file.
-std::optional<std::pair<uint32_t, uint32_t>> PngSize(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char header[24] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
-    if (header[0] != 0x89 || header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return std::nullopt;
-    const auto be = [&](int at) {
-        return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8 | header[at + 3];
-    };
-    return std::pair{be(16), be(20)};
-}
-
 std::map<std::string, std::pair<float, float>> FrameSizes(const std::vector<fs::path>& roots) {
     std::map<std::string, std::pair<float, float>> out;
     for (const fs::path& root : roots) {
         std::error_code ec;
-        // Whole pictures named by resource path (downloadable chapters' backgrounds and pieces),
-        // at the default 100 pixels a unit.
-        const fs::path pictures = root / "Part1" / "Downloadable";
-        for (const auto& e : fs::directory_iterator(pictures, ec)) {
-            if (e.path().extension() != ".png") continue;
-            if (const auto size = PngSize(e.path())) {
-                const std::string name = fs::relative(e.path(), root, ec).replace_extension().generic_string();
-                out.emplace(name, std::pair{float(size->first) / 100, float(size->second) / 100});
-            }
-        }
-        ec.clear();
         const fs::path folder = root / "atlases" / "full";
         if (!fs::is_directory(folder, ec)) continue;
         std::vector<fs::path> pages;
@@ -208,10 +186,26 @@ struct Piece {
     int order = 0;
 };
 
+// The size in pixels of a PNG file, from its header; none when it is no PNG.
+std::optional<std::pair<uint32_t, uint32_t>> PngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!std::equal(signature, signature + 8, header) || std::string(reinterpret_cast<char*>(header + 12), 4) != "IHDR") {
+        return std::nullopt;
+    }
+    auto word = [&](int at) {
+        return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8 | header[at + 3];
+    };
+    return std::make_pair(word(16), word(20));
+}
+
 class ChapterCheck {
 public:
-    ChapterCheck(const fs::path& file, const json& doc, const std::map<std::string, std::pair<float, float>>& frames)
-        : _file(file.string()), _frames(frames) {
+    ChapterCheck(const fs::path& file, const json& doc, std::map<std::string, std::pair<float, float>>& frames,
+                 const std::vector<fs::path>& roots)
+        : _file(file.string()), _frames(frames), _roots(roots) {
         Walk(doc, "", 0, 0, "", false, false);
     }
 
@@ -271,9 +265,15 @@ private:
     std::optional<std::pair<float, float>> FrameOf(const json& object) const {
         const json* sprite = ComponentOf(object, "SpriteRenderer");
         if (!sprite || !Get(*sprite, "sprite").is_string()) return std::nullopt;
-        const auto it = _frames.find(Get(*sprite, "sprite").get<std::string>());
-        if (it == _frames.end()) return std::nullopt;
-        return it->second;
+        const std::string name = Get(*sprite, "sprite").get<std::string>();
+        if (const auto it = _frames.find(name); it != _frames.end()) return it->second;
+        // A whole picture by resource path (a downloadable chapter's own art), 100 pixels a unit.
+        for (const fs::path& root : _roots) {
+            if (const auto size = PngSize(root / (name + ".png"))) {
+                return _frames[name] = {float(size->first) / 100, float(size->second) / 100};
+            }
+        }
+        return std::nullopt;
     }
 
     void Walk(const json& o, const std::string& pointer, float px, float py, const std::string& group, bool inFindables,
@@ -372,13 +372,25 @@ private:
     }
 
     std::string _file;
-    const std::map<std::string, std::pair<float, float>>& _frames;
+    std::map<std::string, std::pair<float, float>>& _frames;
+    const std::vector<fs::path>& _roots;
     json _root = json::object();
     json _area = json::object();
     std::string _drawing;
     std::vector<Placed> _placed;
     std::vector<Piece> _pieces;
 };
+
+fs::path FindSurfaceMap(const fs::path& art, const std::string& fileName) {
+    std::error_code ec;
+    std::vector<fs::path> found;
+    if (!fs::is_directory(art, ec)) return {};
+    for (const auto& e : fs::recursive_directory_iterator(art, ec)) {
+        if (e.is_regular_file() && e.path().filename() == fileName) found.push_back(e.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found.empty() ? fs::path() : found.front();
+}
 
 std::vector<fs::path> ChapterTemplates(const fs::path& assets) {
     std::vector<fs::path> out;
@@ -413,25 +425,24 @@ int PlacementRules::Check(const fs::path& assetsFolder, const std::vector<fs::pa
                           stage::ContentReport& report) {
     std::vector<fs::path> roots{assetsFolder / "resources"};
     roots.insert(roots.end(), resourceRoots.begin(), resourceRoots.end());
-    const auto frames = FrameSizes(roots);
+    auto frames = FrameSizes(roots);
     int checked = 0;
     for (const fs::path& file : ChapterTemplates(assetsFolder)) {
         const auto doc = ReadJson(file);
         if (!doc) continue;  // the loader has already said so
-        ChapterCheck chapter(file, *doc, frames);
+        std::vector<fs::path> pictureRoots{file.parent_path()};
+        pictureRoots.insert(pictureRoots.end(), roots.begin(), roots.end());
+        ChapterCheck chapter(file, *doc, frames, pictureRoots);
         if (!chapter.HasPlacements()) continue;
         ++checked;
-        // Installed drawings keep their map beside them; downloadable ones (a picture path such
-        // as "Part1/Downloadable/street_dusk") beside their source under art/downloadable.
-        const fs::path drawing = fs::path(chapter.Drawing());
-        fs::path mapFile = assetsFolder / "art" / "backgrounds" / (chapter.Drawing() + ".surfaces.json");
-        if (drawing.has_parent_path()) {
-            mapFile = assetsFolder / "art" / "downloadable" / (drawing.filename().string() + ".surfaces.json");
-        }
-        const auto map = LoadSurfaceMap(mapFile, report);
+        // The map lies beside its drawing's SVG somewhere under art/ ("backgrounds/",
+        // "downloadable/"), named after the drawing whatever resource path its tiles have.
+        const std::string drawing = fs::path(chapter.Drawing()).filename().string();
+        const fs::path mapFile = FindSurfaceMap(assetsFolder / "art", drawing + ".surfaces.json");
+        const auto map = mapFile.empty() ? std::nullopt : LoadSurfaceMap(mapFile, report);
         if (!map) {
-            report.Error(file.string(), "", "no surface map for the drawing '" + chapter.Drawing() + "' (" +
-                                                mapFile.string() + ")");
+            report.Error(file.string(), "", "no surface map for the drawing '" + drawing + "' (art/**/" + drawing +
+                                                ".surfaces.json)");
             continue;
         }
         std::vector<fs::path> wordRoots{file.parent_path()};

@@ -72,7 +72,7 @@ void LanguagesController::Awake() {
 
 void LanguagesController::SetSystemLanguage() {
     std::string code;
-    if (GamePreferences::Store().HasKey(PrefKeys::LANGUAGE.name)) {
+    if (GamePreferences::Store().HasKey(PrefKeys::Global(PrefKeys::LANGUAGE.name))) {
         code = stage::CaseMapping::ToUpperAscii(GamePreferences::Get(PrefKeys::LANGUAGE));
     } else {
         code = CodeForSystemLanguage(stage::Platform::SystemLanguage());
@@ -107,6 +107,11 @@ void LanguagesController::Apply(const std::string& code, bool notify) {
 
 void LanguagesController::NotifyLanguageChanged() {
     for (ILanguageListener* listener : stage::World::FindObjectsOfType<ILanguageListener>()) listener->LanguageChanged();
+}
+
+void LanguagesController::SetWordsFonts(std::shared_ptr<stage::Font> english, std::shared_ptr<stage::Font> russian) {
+    words_en.Set(std::move(english));
+    words_ru.Set(std::move(russian));
 }
 
 std::shared_ptr<stage::Font> LanguagesController::GetWordsFont() const {

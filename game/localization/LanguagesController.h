@@ -49,6 +49,9 @@ public:
     // Tells every open screen that the language changed.
     static void NotifyLanguageChanged();
 
+    // Set in code (tests, tools).
+    void SetWordsFonts(std::shared_ptr<stage::Font> english, std::shared_ptr<stage::Font> russian);
+
 protected:
     void Awake() override;
 

@@ -1,3 +1,5 @@
+#include "game/analytics/EventsLogger.h"
+#include "game/analytics/PlayersTrail.h"
 #include "game/menus/PackagesScreen.h"
 
 #include <algorithm>
@@ -267,10 +269,9 @@ void PackagesScreen::StartPlayAnimation(const PackageInfo* packageInfo, int chap
     if (GamePreferences::Get(PrefKeys::REFILL_TUTORIAL_SHOWS) != 0) {
         OpenMarketInEnergyTab();
         const LevelLoaderManager* flow = LevelLoaderManager::Instance.Get();
-        EpisodeEndActions::LogPackageEvent("not_enogh_energy", "episode_name",
-                                           "ch_" + stage::NumberFormat::ToDecimal(chapterNumber) + "_ep_" +
-                                               stage::NumberFormat::ToDecimal(flow ? flow->GetEpisodeNumber() : 0));
-        EpisodeEndActions::AppendToTrail("E");
+        EventsLogger::LogEvent("not_enogh_energy", "episode_name",
+                               EventsLogger::EpisodeName(chapterNumber, flow ? flow->GetEpisodeNumber() : 0));
+        PlayersTrail::Append(PlayersTrail::NOT_ENOUGH_ENERGY);
         return;
     }
     if (packageInfo && packageInfo->GetPackageType() == PackageType::CHRISTMAS) SetShown(_christmasDialog, false);
@@ -365,7 +366,7 @@ void PackagesScreen::StartRefillTutorial(const std::vector<std::string>& texts) 
             });
         }
     }
-    EpisodeEndActions::LogPackageEvent("energy_refill_tut_1", "episode_name", TutorialEpisodeName());
+    EventsLogger::LogEvent("energy_refill_tut_1", "episode_name", TutorialEpisodeName());
 }
 
 void PackagesScreen::RefillTutorialMarketStep() {
@@ -387,7 +388,7 @@ void PackagesScreen::RefillTutorialMarketStep() {
             });
         }
     }
-    EpisodeEndActions::LogPackageEvent("energy_refill_tut_2", "episode_name", TutorialEpisodeName());
+    EventsLogger::LogEvent("energy_refill_tut_2", "episode_name", TutorialEpisodeName());
 }
 
 void PackagesScreen::RefillTutorialMarketPressed() {
@@ -415,7 +416,7 @@ void PackagesScreen::RefillTutorialFinished() {
     SetShown(TutorialDialog, false);
     SetShown(blackBg, false);
     SetShown(refillHole, false);
-    EpisodeEndActions::LogPackageEvent("energy_refill_tut_3", "episode_name", TutorialEpisodeName());
+    EventsLogger::LogEvent("energy_refill_tut_3", "episode_name", TutorialEpisodeName());
     EnableAllButtonsClicks(true);
 }
 
@@ -523,7 +524,7 @@ void PackagesScreen::LanguageChanged() {
 
 void PackagesScreen::OnMetaIconClicked() {
     if (LevelLoaderManager* flow = LevelLoaderManager::Instance.Get()) {
-        EpisodeEndActions::LogPackageEvent("meta_game_opened", "episode_name", EpisodeEndActions::EpisodeName());
+        EventsLogger::LogEvent("meta_game_opened");
         flow->LoadMetaGameScreen();
     }
 }

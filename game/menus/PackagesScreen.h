@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+#include "game/localization/ILanguageListener.h"
 #include "game/economy/ICurrencyPanel.h"
 #include "game/economy/IEnergyPanel.h"
 #include "game/flow/IPackagesScreen.h"
@@ -31,7 +32,8 @@ class PackagesTexts;
 // play button (10 energy spent, a spark flown from the energy panel to the button, then the
 // episode is loaded). Short of energy it opens the market, or the first time leads the player
 // through a three-step refill. After an episode it shows the menu conversation of that point.
-class PackagesScreen : public stage::Component, public IPackagesScreen, public IEnergyPanel, public ICurrencyPanel {
+class PackagesScreen : public stage::Component, public IPackagesScreen, public IEnergyPanel, public ICurrencyPanel,
+                       public ILanguageListener {
 public:
     static void Describe(stage::Schema<PackagesScreen>& s);
 
@@ -59,7 +61,7 @@ public:
     void StartChristmasEvent() override {}
     void ChapterUnlocked();
     void UnlockNextChapter(int index);
-    void LanguageChanged();
+    void LanguageChanged() override;
     void RefillTutorialFinished();
     void OnMetaIconClicked();
     void OnMarketClicked();

@@ -22,6 +22,15 @@ void BoilerAudio::Start() {
     source->Play();
 }
 
+void BoilerAudio::SetRockClips(const std::vector<std::shared_ptr<stage::AudioClip>>& clips) {
+    _rockClips.clear();
+    for (const auto& clip : clips) {
+        stage::AssetRef<stage::AudioClip> ref;
+        ref.Set(clip);
+        _rockClips.push_back(std::move(ref));
+    }
+}
+
 void BoilerAudio::PlayRockClip(stage::AudioSource* source) {
     if (_rockClipIndex >= int(_rockClips.size())) _rockClipIndex = 0;
     if (!SoundSwitches::IsSoundOn() || !source || _rockClips.empty()) return;

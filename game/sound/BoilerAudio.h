@@ -22,6 +22,8 @@ public:
 
     void PlayRockClip(stage::AudioSource* source);
     int GetRockClipIndex() const { return _rockClipIndex; }
+    // Set in code (tests, tools).
+    void SetRockClips(const std::vector<std::shared_ptr<stage::AudioClip>>& clips);
 
 protected:
     void Start() override;

@@ -8,8 +8,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/NumberFormat.h"
+#include "game/content/AssetLoader.h"
 #include "game/flow/GamePreferences.h"
-#include "game/flow/IVoiceSets.h"
 #include "game/flow/PrefKeys.h"
 #include "game/flow/ProgressManager.h"
 #include "game/story/CharactersInfo.h"
@@ -77,7 +77,9 @@ std::vector<std::shared_ptr<stage::AudioClip>> Conversation::GetAudios() const {
     // downloads.
     if (audio) return audio->GetClips();
     // Downloaded chapters carry their voice sets; the content loader answers for them.
-    if (IVoiceSets* voices = stage::World::FindObjectOfType<IVoiceSets>()) return voices->GetAudios(GetVoiceSetName());
+    AssetLoader* loader = AssetLoader::Instance.Get();
+    const auto set = loader ? std::dynamic_pointer_cast<ConversationAudio>(loader->GetAudios(GetVoiceSetName())) : nullptr;
+    if (set) return set->GetClips();
     return {};
 }
 

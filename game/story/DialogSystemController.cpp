@@ -196,10 +196,17 @@ void DialogSystemController::SetGraphicConversation(GraphicConversation* panel, 
 
 bool DialogSystemController::ShowMenuConversation(const PackageInfo& package, int chapterNumber, int episodeNumber,
                                                   stage::Object* panel, std::function<void()> onCompleted) {
-    const std::string master = ContentPaths::MenuConversation(package, chapterNumber, episodeNumber, ContentPaths::MASTER_LANGUAGE);
-    std::shared_ptr<Conversation> asset = LoadConversation(master);
+    return ShowMenuConversation(ContentPaths::MenuConversation(package, chapterNumber, episodeNumber, ContentPaths::MASTER_LANGUAGE),
+                                ContentPaths::MenuConversation(package, chapterNumber, episodeNumber), panel,
+                                std::move(onCompleted));
+}
+
+bool DialogSystemController::ShowMenuConversation(const std::string& englishPath, const std::string& localizedPath,
+                                                  stage::Object* panel, std::function<void()> onCompleted) {
+    std::shared_ptr<Conversation> asset = LoadConversation(englishPath);
     if (!asset) return false;
-    std::shared_ptr<Conversation> localized = LoadConversation(ContentPaths::MenuConversation(package, chapterNumber, episodeNumber));
+    std::shared_ptr<Conversation> localized = LoadConversation(localizedPath);
+    if (!localized) stage::Log::Write("DIALOG", "conversation \"" + localizedPath + "\" is missing; the English lines stand in");
     // Set first: with no panel anywhere the conversation ends inside the start.
     onCompletedAction = std::move(onCompleted);
     SetGraphicConversation(panel ? panel->GetComponent<GraphicConversation>() : nullptr, std::move(asset),

@@ -8,6 +8,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "game/flow/IConversations.h"
+#include "game/flow/IMenuConversations.h"
 #include "game/flow/SharedTypes.h"
 
 namespace stage {
@@ -25,7 +26,7 @@ class GraphicConversation;
 // episode end, minigame start and end) with the conversation due, drives a conversation line by
 // line on its panel, holds the episode timer while one shows and starts play after an opening
 // one, keeps the player's story choices, and reports the time spent on each line.
-class DialogSystemController : public stage::Component, public IConversations {
+class DialogSystemController : public stage::Component, public IConversations, public IMenuConversations {
 public:
     static void Describe(stage::Schema<DialogSystemController>& s);
 
@@ -52,6 +53,9 @@ public:
                                 std::shared_ptr<Conversation> localized);
     // IConversations
     bool ShowMenuConversation(const PackageInfo& package, int chapterNumber, int episodeNumber, stage::Object* panel,
+                              std::function<void()> onCompleted) override;
+    // IMenuConversations: the packages screen and the case cards.
+    bool ShowMenuConversation(const std::string& englishPath, const std::string& localizedPath, stage::Object* panel,
                               std::function<void()> onCompleted) override;
     void ShowConversationWithId(const std::string& masterPath, const std::string& localizedPath,
                                 std::function<void()> onCompleted, stage::Object* panel) override;

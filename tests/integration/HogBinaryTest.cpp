@@ -201,7 +201,7 @@ TEST_F(HogRun, ABrokenFirstSceneEndsAHeadlessRunWithAMessage) {
 namespace {
 
 // Sends the text on a fresh loopback connection and gives what comes back until the game closes
-// it or a second passes without more.
+// it (every exchange here ends with a refusal or a quit).
 std::string Exchange(int port, const std::string& text) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -218,7 +218,7 @@ std::string Exchange(int port, const std::string& text) {
     }
     std::string answer;
     char buffer[4096];
-    for (pollfd p{fd, POLLIN, 0}; poll(&p, 1, 1000) > 0;) {
+    for (pollfd p{fd, POLLIN, 0}; poll(&p, 1, 20000) > 0;) {
         const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
         if (n <= 0) break;
         answer.append(buffer, size_t(n));

@@ -207,3 +207,45 @@ TEST_F(DrawListTest, ManyEntriesSortLikeAStableSortAndAnOrderChangeIsSeenNextFra
     EXPECT_EQ(Names(list)[0], "s299");
     EXPECT_EQ(Names(list)[1], "s0");
 }
+
+TEST_F(DrawListTest, PicturesBesideTheViewAreLeftOutAndOnesReachingIntoItAreDrawn) {
+    ASSERT_TRUE(Backend::Start({BackendOptions::Kind::HEADLESS, 64, 64}));
+    const uint8_t red[4] = {255, 0, 0, 255};
+    // Two units wide at 16 pixels per unit; the view is ten units high and wide.
+    auto a = Sprite::FromTexture(MakeTexture(32, 32, red), 16);
+    struct Case {
+        const char* name;
+        Vec3 position;
+        float rotation;
+        float parentScale;
+        float cameraRotation;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"inside", {0, 0, 0}, 0, 1, 0, true},
+        {"half over the right edge", {5.5f, 0, 0}, 0, 1, 0, true},
+        {"turned, only a corner over the edge", {6.3f, 0, 0}, 45, 1, 0, true},
+        {"just beside the right edge", {6.1f, 0, 0}, 0, 1, 0, false},
+        {"far above", {0, 40, 0}, 0, 1, 0, false},
+        {"scaled up by its parent, reaching in", {4, 0, 0}, 0, 3, 0, true},
+        {"beside a turned camera's view", {0, 9, 0}, 0, 1, 30, false},
+        {"inside a turned camera's corner", {0, 6.3f, 0}, 0, 1, 45, true},
+    };
+    Object* previous[2] = {nullptr, nullptr};
+    for (const Case& c : cases) {
+        for (Object* o : previous) {
+            if (o) o->SetActive(false);
+        }
+        Camera* camera = MakeCamera();
+        camera->GetTransform().SetRotation(c.cameraRotation);
+        Object* parent = Object::Create("Parent");
+        parent->GetTransform().SetLocalScale({c.parentScale, c.parentScale, 1});
+        SpriteRenderer* r = MakeSprite("sprite", a, {0, 0, 0}, "Default", 0, parent);
+        r->GetTransform().SetPosition(c.position);
+        r->GetTransform().SetRotation(c.rotation);
+        previous[0] = camera->GetObject();
+        previous[1] = parent;
+        StepFrames(1);
+        EXPECT_EQ(Graphics::LastFrameStats().quads, c.drawn ? 1 : 0) << c.name;
+    }
+}

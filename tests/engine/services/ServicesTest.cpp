@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <condition_variable>
 #include <httplib.h>
 
 #include <fstream>
@@ -6,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/net/WebClient.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/AssetAddressing.h"
@@ -30,7 +33,9 @@ class Collector {
 public:
     Collector() {
         _server.Post("/collect", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
+            std::unique_lock lock(mutex);
+            // A slow collector: the answer waits until the test lets it go.
+            released.wait(lock, [this] { return !holding; });
             if (failing) {
                 res.status = 503;
                 return;
@@ -42,6 +47,7 @@ public:
         while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~Collector() {
+        Hold(false);
         _server.stop();
         _thread.join();
     }
@@ -53,7 +59,17 @@ public:
         return lines;
     }
 
+    void Hold(bool hold) {
+        {
+            std::lock_guard lock(mutex);
+            holding = hold;
+        }
+        released.notify_all();
+    }
+
     std::mutex mutex;
+    std::condition_variable released;
+    bool holding = false;
     bool failing = false;
     std::vector<std::string> bodies;
 
@@ -120,7 +136,7 @@ TEST_F(Services, AnalyticsCheckFailsWhereEventsCannotBeKept) {
     EXPECT_FALSE(AnalyticsService::IsReady());
 }
 
-TEST_F(Services, AnalyticsUploadsInBatchesAndKeepsEventsWhileTheCollectorIsDown) {
+TEST_F(Services, AnalyticsUploadsInBatchesAndKeepsEveryEventWhileTheCollectorIsDown) {
     Collector collector;
     WebClient web;
     FrameLoop::AddHook(FramePhase::PLATFORM_EVENTS, [&] { web.Poll(); });
@@ -129,7 +145,6 @@ TEST_F(Services, AnalyticsUploadsInBatchesAndKeepsEventsWhileTheCollectorIsDown)
     options.collectorAddress = collector.Address();
     options.web = &web;
     options.uploadBatch = 5;
-    options.maxPending = 8;
     AnalyticsService::Configure(options);
     auto check = AnalyticsService::CheckAndFixDependenciesAsync();
     ASSERT_TRUE(FramesUntil([&] { return check->IsDone(); }));
@@ -143,15 +158,92 @@ TEST_F(Services, AnalyticsUploadsInBatchesAndKeepsEventsWhileTheCollectorIsDown)
     FramesUntil([] { return false; }, 50);
     EXPECT_TRUE(quiet.Contains("ANALYTICS", "upload failed"));
     EXPECT_EQ(collector.Received(), 0u);
-    EXPECT_LE(AnalyticsService::PendingUploads(), 8u) << "a collector that is away does not eat memory";
+    EXPECT_EQ(AnalyticsService::PendingUploads(), 12u) << "a collector that is away loses nothing";
 
     {
         std::lock_guard lock(collector.mutex);
         collector.failing = false;
     }
     ASSERT_TRUE(FramesUntil([&] { return AnalyticsService::PendingUploads() == 0; }));
-    EXPECT_EQ(collector.Received(), 8u) << "the newest events are delivered once the collector is back";
+    EXPECT_EQ(collector.Received(), 12u) << "every event is delivered once the collector is back";
+    {
+        std::lock_guard lock(collector.mutex);
+        EXPECT_EQ(collector.bodies.size(), 3u) << "in batches of at most 5";
+        EXPECT_NE(collector.bodies.front().find("event_0"), std::string::npos);
+        EXPECT_NE(collector.bodies.back().find("event_11"), std::string::npos);
+    }
     EXPECT_EQ(Lines(options.eventsFile).size(), 12u) << "the local record keeps them all";
+}
+
+TEST_F(Services, ASlowCollectorNeverHoldsUpAFrameAndStillGetsEverything) {
+    Collector collector;
+    collector.Hold(true);
+    WebClient web;
+    FrameLoop::AddHook(FramePhase::PLATFORM_EVENTS, [&] { web.Poll(); });
+    AnalyticsService::Options options;
+    options.eventsFile = temp / "events.jsonl";
+    options.collectorAddress = collector.Address();
+    options.web = &web;
+    options.uploadBatch = 3;
+    AnalyticsService::Configure(options);
+    auto check = AnalyticsService::CheckAndFixDependenciesAsync();
+    ASSERT_TRUE(FramesUntil([&] { return check->IsDone(); }));
+    for (int i = 0; i < 7; ++i) AnalyticsService::LogEvent("slow_" + std::to_string(i));
+    // The collector sits on its first answer: frames go on, and events logged meanwhile wait.
+    const uint64_t before = Time::FrameCount();
+    FramesUntil([] { return false; }, 100);
+    EXPECT_EQ(Time::FrameCount() - before, 100u);
+    AnalyticsService::LogEvent("while_waiting");
+    EXPECT_EQ(AnalyticsService::PendingUploads(), 8u);
+    EXPECT_EQ(collector.Received(), 0u);
+    collector.Hold(false);
+    ASSERT_TRUE(FramesUntil([&] { return AnalyticsService::PendingUploads() == 0; }));
+    EXPECT_EQ(collector.Received(), 8u);
+}
+
+TEST_F(Services, AnalyticsEventsNotYetUploadedSurviveAKillAndGoOutInTheNextRun) {
+    Collector collector;
+    {
+        std::lock_guard lock(collector.mutex);
+        collector.failing = true;
+    }
+    WebClient web;
+    FrameLoop::AddHook(FramePhase::PLATFORM_EVENTS, [&] { web.Poll(); });
+    AnalyticsService::Options options;
+    options.eventsFile = temp / "events.jsonl";
+    options.collectorAddress = collector.Address();
+    options.web = &web;
+    options.uploadBatch = 4;
+    AnalyticsService::Configure(options);
+    auto check = AnalyticsService::CheckAndFixDependenciesAsync();
+    ASSERT_TRUE(FramesUntil([&] { return check->IsDone(); }));
+    LogCapture quiet;
+    for (int i = 0; i < 6; ++i) AnalyticsService::LogEvent("first_run_" + std::to_string(i));
+    FramesUntil([] { return false; }, 20);
+    // Killed in the middle of writing a line: the file ends with half an event.
+    AnalyticsService::Shutdown();
+    std::ofstream(options.eventsFile, std::ios::app) << "{\"name\":\"cut_sh";
+
+    {
+        std::lock_guard lock(collector.mutex);
+        collector.failing = false;
+    }
+    AnalyticsService::Configure(options);
+    EXPECT_EQ(AnalyticsService::PendingUploads(), 6u);
+    EXPECT_TRUE(quiet.Contains("ANALYTICS", "unfinished event line"));
+    check = AnalyticsService::CheckAndFixDependenciesAsync();
+    ASSERT_TRUE(FramesUntil([&] { return check->IsDone(); }));
+    AnalyticsService::LogEvent("second_run");
+    ASSERT_TRUE(FramesUntil([&] { return AnalyticsService::PendingUploads() == 0; }));
+    EXPECT_EQ(collector.Received(), 7u);
+    const auto lines = Lines(options.eventsFile);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_NE(lines.back().find("second_run"), std::string::npos) << "the new event is a line of its own";
+
+    // Nothing is sent twice by a third run.
+    AnalyticsService::Shutdown();
+    AnalyticsService::Configure(options);
+    EXPECT_EQ(AnalyticsService::PendingUploads(), 0u);
 }
 
 TEST_F(Services, LocaleSelectionWaitsForInitialisationAndTellsListeners) {

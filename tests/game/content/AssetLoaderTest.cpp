@@ -16,6 +16,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Runtime.h"
 #include "engine/services/AnalyticsService.h"
+#include "game/analytics/Constants.h"
 #include "game/content/DownloadableContentController.h"
 #include "game/content/LoadingTexts.h"
 #include "game/content/WarningDialogsController.h"
@@ -74,6 +75,8 @@ public:
         stage::AnalyticsService::Configure(analytics);
         auto check = stage::AnalyticsService::CheckAndFixDependenciesAsync();
         RunUntil([&] { return check->IsDone(); });
+        // As the analytics start-up does once the service answers.
+        Constants::sCanUseAnalytics = true;
 
         stage::Object::Create("Progress")->AddComponent<ProgressManager>();
         auto* packages = MakePackagesController();

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "engine/assets/ContentReport.h"
+#include "engine/render/Image.h"
 #include "game/episode/PlacementRules.h"
 #include "support/TemporaryFolder.h"
 
@@ -31,25 +33,45 @@ protected:
                R"(}, {"type": "FindableObject", "_wordInfo": "Words/cup"}]})";
     }
 
-    stage::ContentReport Check(const std::string& groups, const std::string& depicts = "[]") {
-        Write("resources/atlases/full/page.json", R"({"frames": {
-            "room_0": {"rect": [0, 0, 2560, 1080], "pixelsPerUnit": 100},
-            "cup": {"rect": [0, 0, 100, 100], "pixelsPerUnit": 100},
-            "room_arm": {"rect": [0, 0, 100, 200], "pixelsPerUnit": 100}}})");
+    // With `ownPictures` the drawing and its pieces are whole pictures by resource path beside a
+    // downloadable chapter, and the map lies beside the drawing's source under art/downloadable.
+    stage::ContentReport Check(const std::string& groups, const std::string& depicts = "[]", bool ownPictures = false) {
+        const std::string room = ownPictures ? "Part1/Downloadable/room" : "room";
+        if (ownPictures) {
+            Write("resources/atlases/full/page.json", R"({"frames": {"cup": {"rect": [0, 0, 100, 100], "pixelsPerUnit": 100}}})");
+            const uint8_t grey[4] = {90, 90, 90, 255};
+            for (const auto& [name, w, h] : {std::tuple{"room_0", 2560, 1080}, std::tuple{"room_arm", 100, 200}}) {
+                stage::Image image(w, h);
+                image.Fill(grey);
+                const std::string path = _folder.Path() + "/downloadable/part_1_chapter_4/Part1/Downloadable/" + name + ".png";
+                std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+                EXPECT_TRUE(image.SavePng(path));
+            }
+        } else {
+            Write("resources/atlases/full/page.json", R"({"frames": {
+                "room_0": {"rect": [0, 0, 2560, 1080], "pixelsPerUnit": 100},
+                "cup": {"rect": [0, 0, 100, 100], "pixelsPerUnit": 100},
+                "room_arm": {"rect": [0, 0, 100, 200], "pixelsPerUnit": 100}}})");
+        }
         Write("resources/Words/cup.asset.json", R"({"type": "WordInfo", "word_en": "Cup"})");
-        Write("art/backgrounds/room.surfaces.json", R"({"drawing": "room",
+        Write(ownPictures ? "art/downloadable/room.surfaces.json" : "art/backgrounds/room.surfaces.json", R"({"drawing": "room",
             "surfaces": [{"name": "shelf", "line": [-5, 5, 1]}, {"name": "seat", "area": [-5, -3, 5, -2]}],
             "depicts": )" + depicts + "}");
-        Write("resources/Part1/ChapterTemplates/Chapter_0.template.json", R"({"name": "Chapter_0",
-            "components": [{"type": "SpriteRenderer", "sprite": "room_0"}],
+        const std::string chapter = R"({"name": "Chapter_0",
+            "components": [{"type": "SpriteRenderer", "sprite": "ROOM_0"}],
             "children": [
-              {"name": "Background_0", "components": [{"type": "SpriteRenderer", "sprite": "room_0"}]},
+              {"name": "Background_0", "components": [{"type": "SpriteRenderer", "sprite": "ROOM_0"}]},
               {"name": "FindableObjectsArea", "transform": {"scale": [0.5625, 1]},
-               "components": [{"type": "SpriteRenderer", "sprite": "room_0"}]},
+               "components": [{"type": "SpriteRenderer", "sprite": "ROOM_0"}]},
               {"name": "FindableObjects", "children": [)" + groups + R"(]},
               {"name": "Foreground", "children": [
-                {"name": "Arm", "transform": {"position": [-3, 1.5]}, "components": [{"type": "SpriteRenderer", "sprite": "room_arm", "sortingOrder": 5}]},
-                {"name": "Arm2", "transform": {"position": [3, 1.5]}, "components": [{"type": "SpriteRenderer", "sprite": "room_arm", "sortingOrder": 5}]}]}]})");
+                {"name": "Arm", "transform": {"position": [-3, 1.5]}, "components": [{"type": "SpriteRenderer", "sprite": "ROOM_arm", "sortingOrder": 5}]},
+                {"name": "Arm2", "transform": {"position": [3, 1.5]}, "components": [{"type": "SpriteRenderer", "sprite": "ROOM_arm", "sortingOrder": 5}]}]}]})";
+        std::string text = chapter;
+        for (size_t at = text.find("ROOM"); at != std::string::npos; at = text.find("ROOM", at)) text.replace(at, 4, room);
+        Write(ownPictures ? "downloadable/part_1_chapter_4/Chapter_4.template.json"
+                          : "resources/Part1/ChapterTemplates/Chapter_0.template.json",
+              text);
         stage::ContentReport report;
         PlacementRules::Check(_folder.Path(), {}, report);
         return report;
@@ -80,6 +102,16 @@ private:
 TEST_F(PlacementRulesTest, AWellLaidRoomPasses) {
     const stage::ContentReport report = Check(GoodGroups("," + Group("e", Cup("cup_5", 0, -2.0))));
     for (const auto& e : report.Errors()) ADD_FAILURE() << e.ToString();
+}
+
+TEST_F(PlacementRulesTest, ADownloadableChaptersOwnPicturesAndItsMapBesideTheDrawingAreRead) {
+    {
+        const stage::ContentReport report = Check(GoodGroups(), "[]", true);
+        for (const auto& e : report.Errors()) ADD_FAILURE() << e.ToString();
+    }
+    // Measured from its own pictures: the arm hides a cup, the drawing's fit sizes a small one.
+    EXPECT_TRUE(Says(Check(GoodGroups("," + Group("e", Cup("cup_5", -3, 1.5))), "[]", true), "cup_5 is mostly hidden"));
+    EXPECT_TRUE(Says(Check(GoodGroups("," + Group("e", Cup("cup_5", 0, 0.8, 0.4))), "[]", true), "cup_5 is 26 px"));
 }
 
 TEST_F(PlacementRulesTest, EachBrokenRuleIsNamed) {

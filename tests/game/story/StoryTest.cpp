@@ -24,6 +24,7 @@
 #include "game/flow/Episode.h"
 #include "game/flow/EpisodeInfo.h"
 #include "game/flow/GamePreferences.h"
+#include "game/flow/IMenuConversations.h"
 #include "game/flow/PrefKeys.h"
 #include "game/flow/ProgressManager.h"
 #include "game/menus/IEpisodeTimer.h"
@@ -414,6 +415,57 @@ TEST_F(StoryTest, EachMomentEndsAsItShouldAndOnlyTheFirstOfAMomentShows) {
         EXPECT_EQ(fake->wordsShown, c.wordsShownAfter);
         stage::World::Destroy(episode->GetObject());
         stage::FrameLoop::Step(FRAME);
+    }
+}
+
+}  // namespace
+}  // namespace hog
+
+namespace hog {
+namespace {
+
+TEST_F(StoryTest, ThePackagesScreenShowsItsMenuConversationOnItsOwnPanel) {
+    GamePreferences::Set(PrefKeys::LANGUAGE, "RU");
+    IMenuConversations* menu = stage::World::FindObjectOfType<IMenuConversations>();
+    ASSERT_TRUE(menu);
+    int completed = 0;
+    EXPECT_FALSE(menu->ShowMenuConversation("languages/en/Part1/MenuConversations/Chapter_0_episode_1",
+                                            "languages/ru/Part1/MenuConversations/Chapter_0_episode_1", panel->GetObject(),
+                                            [&] { ++completed; }));
+    EXPECT_FALSE(DialogSystemController::isConversationShows);
+    ASSERT_TRUE(menu->ShowMenuConversation("languages/en/Part1/MenuConversations/Chapter_1_episode_5",
+                                           "languages/ru/Part1/MenuConversations/Chapter_1_episode_5", panel->GetObject(),
+                                           [&] { ++completed; }));
+    EXPECT_TRUE(panel->GetObject()->IsActiveInHierarchy());
+    Press();
+    EXPECT_EQ(panel->GetLineLabel()->GetText(), "След ведёт в «Гранд Меридиан». Сегодня ночью поговорим с ночным портье.");
+    EXPECT_EQ(panel->GetLeftNameLabel()->GetText(), "Нора");
+    for (int i = 0; i < 6 && DialogSystemController::isConversationShows; ++i) Press();
+    StepFrames(40, FRAME);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(panel->GetObject()->IsActiveInHierarchy());
+}
+
+}  // namespace
+}  // namespace hog
+
+namespace hog {
+namespace {
+
+TEST_F(StoryTest, EveryInstalledConversationSpeaksEachLineInItsOwnClip) {
+    for (const char* path : {"languages/en/Part1/Conversations/Chapter_0/Basement_Wakeup",
+                             "languages/en/Part1/Conversations/Chapter_1/Agency_Letter",
+                             "languages/en/Part1/Conversations/Chapter_3/choice_courier/2/Room_Twelve",
+                             "languages/en/Part1/MenuConversations/Chapter_1_episode_5"}) {
+        SCOPED_TRACE(path);
+        const auto conversation = stage::Resources::Load<Conversation>(path);
+        ASSERT_TRUE(conversation);
+        const auto clips = conversation->GetAudios();
+        ASSERT_EQ(clips.size(), conversation->GetTexts().size());
+        for (const auto& clip : clips) {
+            ASSERT_TRUE(clip);
+            EXPECT_GT(clip->Length(), 0.8f);
+        }
     }
 }
 

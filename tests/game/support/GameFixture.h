@@ -9,7 +9,10 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/services/AnalyticsService.h"
+#include "engine/services/Localization.h"
 #include "engine/core/Object.h"
+#include "game/analytics/Constants.h"
 #include "game/flow/GamePreferences.h"
 #include "game/flow/PackageInfo.h"
 #include "game/flow/PackagesController.h"
@@ -34,6 +37,10 @@ protected:
     }
     void TearDown() override {
         stage::FrameLoop::ResetForTests();
+        // The start-up scene sets the analytics and the locale up for the whole run.
+        stage::AnalyticsService::Shutdown();
+        Constants::sCanUseAnalytics = false;
+        stage::Localization::Reset();
         GamePreferences::Close();
         stage::Resources::Reset();
         stage::Settings::ClearOverrides();

@@ -1,0 +1,185 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "engine/anim/SkeletonGraphic.h"
+#include "engine/assets/Resources.h"
+#include "engine/automation/SceneQuery.h"
+#include "engine/backend/Backend.h"
+#include "engine/backend/Screen.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputQueue.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "engine/scene/SceneManager.h"
+#include "game/economy/CurrenciesController.h"
+#include "game/episode/Chapter.h"
+#include "game/episode/EpisodeCompletedDialog.h"
+#include "game/episode/FindableObject.h"
+#include "game/content/LoadingAnimation.h"
+#include "game/episode/GameController.h"
+#include "game/episode/GameModel.h"
+#include "game/episode/Timer.h"
+#include "game/flow/IConsentPrompt.h"
+#include "game/flow/LevelLoaderManager.h"
+#include "game/flow/PackageInfo.h"
+#include "game/flow/ProgressManager.h"
+#include "game/flow/TermsOfUse.h"
+#include "game/menus/DialogsController.h"
+#include "game/story/DialogSystemController.h"
+#include "game/story/Conversation.h"
+#include "game/story/GraphicConversation.h"
+#include "game/support/GameFixture.h"
+
+namespace hog::testing {
+
+class AcceptedConsent : public IConsentPrompt {
+public:
+    void HandleConsent(std::function<void()> onConfirmed) override { onConfirmed(); }
+};
+
+// The real game from its first scene, headless, with the offscreen renderer: a returning player
+// opens an episode of part one from the packages screen and plays it by tapping through the
+// input queue.
+class PlaythroughTest : public GameFixture {
+protected:
+    static constexpr float FRAME = 1.0f / 60;
+    static constexpr const char* VICTORY = "DialogsCanvas/EpisodeCompletedDialog";
+    static constexpr const char* FAILURE = "DialogsCanvas/EpisodeFailedDialog";
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        stage::SpriteLibrary::Reset();
+        stage::Resources::SetRoots({stage::testing::SourceDir() + "/assets/resources",
+                                    std::string(HOG_BINARY_DIR) + "/generated/resources"});
+        stage::SceneManager::SetScenesFolder(stage::testing::SourceDir() + "/assets/scenes");
+        TermsOfUse::SetConsentPrompt(std::make_shared<AcceptedConsent>());
+    }
+    void TearDown() override {
+        stage::Backend::Stop();
+        TermsOfUse::SetConsentPrompt(nullptr);
+        stage::SceneManager::SetScenesFolder("assets/scenes");
+        GameFixture::TearDown();
+        stage::Screen::Reset();
+    }
+
+    // Boots the game at this output size and opens chapter 1 from the packages screen.
+    bool OpenChapterOne(int width, int height) { return OpenChapter(1, width, height); }
+    bool OpenChapter(int chapter, int width, int height) {
+        // Chapter 0's second episode: its first one is the guided tutorial.
+        return OpenEpisode(width, height, chapter, chapter == 0 ? 1 : 0);
+    }
+
+    // An episode of part one reached by a returning player, opened from the packages screen.
+    bool OpenEpisode(int width, int height, int chapter, int episode) {
+        if (!stage::Backend::Start({stage::BackendOptions::Kind::HEADLESS, width, height})) return false;
+        const auto part1 = stage::Resources::Load<PackageInfo>("Packages/Part1Package");
+        if (!part1) return false;
+        ProgressManager::SetReachedChapterNumber(std::max(2, chapter + 1), part1.get());
+        for (int c = 0; c < std::max(1, chapter); ++c) ProgressManager::SetReachedEpisodeNumber(c, 8, part1.get());
+        ProgressManager::SetReachedEpisodeNumber(chapter, episode, part1.get());
+        if (!stage::SceneManager::LoadScene("Consent")) return false;
+        if (!stage::FrameLoop::RunUntil(
+                [] { return stage::SceneManager::CurrentSceneName() == LevelLoaderManager::PACKAGES_SCENE_NAME; }, 600,
+                FRAME)) {
+            return false;
+        }
+        LevelLoaderManager::Instance->SetCurrChapterNumber(nullptr, chapter);
+        return stage::FrameLoop::RunUntil(
+            [] {
+                return stage::SceneManager::CurrentSceneName() == LevelLoaderManager::GAMEPLAY_SCENE_NAME &&
+                       GameController::sInstantiated && GameController::Instance && !GameController::Instance->GetWords().empty() &&
+                       !(LoadingAnimation::Instance && LoadingAnimation::Instance->IsShown());
+            },
+            900, FRAME);
+    }
+
+    static void TapWorld(stage::Vec3 world) {
+        const stage::Vec3 screen = stage::Camera::Main()->WorldToScreen(world);
+        stage::InputQueue::PushMouseDown(screen.XY());
+        stage::FrameLoop::Step(FRAME);
+        stage::InputQueue::PushMouseUp(screen.XY());
+        stage::FrameLoop::Step(FRAME);
+    }
+
+    // The first not yet found object whose word is on the panel and can be found now.
+    static stage::Object* NextTarget(GameController& game) {
+        const auto words = game.GetWords();
+        for (size_t slot = 0; slot < words.size(); ++slot) {
+            if (words[slot].empty() || game.IsSlotLocked(int(slot))) continue;
+            for (const auto& ref : game.GetGeneratedObjects()) {
+                auto* f = ref ? ref->GetComponent<FindableObject>() : nullptr;
+                if (f && !f->IsFounded() && ref->IsActiveInHierarchy() && f->GetWord() == words[slot]) return ref.Get();
+            }
+        }
+        return nullptr;
+    }
+
+    // A tap through the input queue on the middle of an interface element.
+    static void TapElement(const std::string& path) {
+        stage::Object* o = stage::World::FindByPath(path, true);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(o->IsActiveInHierarchy()) << path << " is hidden";
+        const auto at = stage::SceneQuery::TapPoint(*o);
+        ASSERT_TRUE(at.has_value()) << path;
+        stage::InputQueue::PushMouseDown(*at);
+        stage::FrameLoop::Step(FRAME);
+        stage::InputQueue::PushMouseUp(*at);
+        stage::FrameLoop::Step(FRAME);
+    }
+
+    // Presses on the conversation panel until its last line has been passed, then waits for the
+    // panel to leave: the first press on a line being typed completes it, the next goes on.
+    // Returns the number of presses.
+    static int TapThroughConversation(int maxPresses = 60) {
+        int presses = 0;
+        DialogSystemController* system = DialogSystemController::Instance.Get();
+        while (system && DialogSystemController::isConversationShows && system->GetCurrConversation() &&
+               size_t(system->GetCurrIndex()) < system->GetCurrConversation()->GetTexts().size() && presses < maxPresses) {
+            const GraphicConversation* panel = system->GetGraphicConversation();
+            if (!panel) break;
+            TapWorld(panel->GetTransform().GetPosition());
+            ++presses;
+        }
+        stage::FrameLoop::RunUntil([] { return !DialogSystemController::isConversationShows; }, 120, FRAME);
+        return presses;
+    }
+
+    static bool Shown(const std::string& path) {
+        const stage::Object* o = stage::World::FindByPath(path, true);
+        return o && o->IsActiveInHierarchy();
+    }
+
+    static std::string TextAt(const std::string& path) {
+        const stage::Object* o = stage::World::FindByPath(path, true);
+        const stage::Text* text = o ? o->GetComponent<stage::Text>() : nullptr;
+        return text ? text->GetText() : "<no text at " + path + ">";
+    }
+
+    static std::string Lines(const stage::LogCapture& log) {
+        std::string out = "scene " + stage::SceneManager::CurrentSceneName() + "\n";
+        for (const auto& line : log.Lines()) out += line + "\n";
+        return out;
+    }
+
+    static std::string Shot(const std::string& name) {
+        const std::string folder = std::string(HOG_BINARY_DIR) + "/screenshots";
+        std::filesystem::create_directories(folder);
+        return folder + "/" + name + ".png";
+    }
+};
+
+}  // namespace hog::testing
