@@ -186,6 +186,21 @@ struct Piece {
     int order = 0;
 };
 
+// The size in pixels of a PNG file, from its header; none when it is no PNG.
+std::optional<std::pair<uint32_t, uint32_t>> PngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!std::equal(signature, signature + 8, header) || std::string(reinterpret_cast<char*>(header + 12), 4) != "IHDR") {
+        return std::nullopt;
+    }
+    auto word = [&](int at) {
+        return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8 | header[at + 3];
+    };
+    return std::make_pair(word(16), word(20));
+}
+
 class ChapterCheck {
 public:
     ChapterCheck(const fs::path& file, const json& doc, std::map<std::string, std::pair<float, float>>& frames,
