@@ -76,6 +76,8 @@ TEST_F(PackagesScreenLookTest, TheProgressAnimationMidWay) {
             ProgressManager::SetReachedChapterNumber(2, part1Package.get());
             ProgressManager::SetReachedEpisodeNumber(1, 3, part1Package.get());
             Reboot(language[1], size);
+            // The stored language holds across the restart.
+            EXPECT_EQ(ProgressManager::GetLanguage(), language[0]);
             LevelLoaderManager& flow = *LevelLoaderManager::Instance;
             flow.SetCurrChapterNumber(part1Package.get(), 1);
             ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return GameController::sInstantiated; }, 600, FRAME));
@@ -100,6 +102,7 @@ TEST_F(PackagesScreenLookTest, TheProgressAnimationMidWay) {
             EXPECT_GT(f, 0.375f);
             EXPECT_LT(f, 0.5f);
             EXPECT_TRUE(CardShown(1, "Available/Progress/Track/Glow20"));
+            EXPECT_EQ(CardText(1, "Available/PlayButton/Label"), std::string(language[0]) == "ja" ? "プレイ" : "Play");
             Advance(1.5f);
             EXPECT_EQ(CardText(1, "Available/Progress/Percent"), "50%");
             ProgressManager::SetReachedEpisodeNumber(1, 0, part1Package.get());
