@@ -145,6 +145,10 @@ void PackagesScreen::Start() {
     UpdateEnergyPanelInfo();
     UpdateCoinsPanelInfo();
     UpdateStarsPanelInfo();
+    // A full bar's word was written before the player's language was in place; write it again.
+    const CurrenciesController* wallet = CurrenciesController::Instance.Get();
+    EnergyAutoRecharge* recharge = EnergyAutoRecharge::Instance.Get();
+    if (wallet && recharge && wallet->GetEnergyCount() >= wallet->GetMaxEnergyCount()) recharge->SetMaxEnergy();
     const PackagesController* packages = PackagesController::Instance.Get();
     const PackageInfo* part1 = packages ? packages->GetPackageInfoForType(PackageType::PART_1).get() : nullptr;
     const bool metaOpen = part1 && ProgressManager::GetReachedChapterNumber(part1) > 1 &&

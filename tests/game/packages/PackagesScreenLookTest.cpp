@@ -52,6 +52,7 @@ TEST_F(PackagesScreenLookTest, TheMenuPageAndAChapterListAtEveryAspect) {
             GamePreferences::Set(PrefKeys::LAST_PLAYED_PACKAGE, std::string("MainMenu"));
             Reboot(language[1], size);
             ASSERT_TRUE(Shown("PackagesCanvas/MainMenuPage"));
+            EXPECT_EQ(TextAt("PackagesCanvas/EnergyPanel/Timer"), std::string(language[0]) == "ja" ? "満タン" : "Full");
             Screenshot(std::string("packages_menu_") + language[0] + "_" + size.name);
             ExpectLitMiddle(size.width, size.height);
 
