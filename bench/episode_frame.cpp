@@ -238,6 +238,8 @@ void EpisodeFrameWithPrefetch(benchmark::State& state, bool paced, bool prefetch
     downloads->SetChapterContentLink(base + "downloadable_files_v1/");
     // Web transfers advance from the frame loop, as in the game.
     stage::Runtime::Start({std::string(HOG_BINARY_DIR) + "/bench-data", true, false});
+    // Settled as the plain episode frame is before it is measured.
+    for (int i = 0; i < 10; ++i) stage::FrameLoop::Step(FRAME);
     int started = 0;
     for (auto _ : state) {
         if (prefetch && loader->GetRequestsEnded() >= started) {

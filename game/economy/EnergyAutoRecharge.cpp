@@ -16,6 +16,7 @@
 #include "game/economy/CurrenciesController.h"
 #include "game/flow/GamePreferences.h"
 #include "game/flow/PrefKeys.h"
+#include "game/localization/LocalizedText.h"
 
 namespace hog {
 
@@ -108,7 +109,9 @@ void EnergyAutoRecharge::SaveLeaveTime() const {
 void EnergyAutoRecharge::SetMaxEnergy() {
     timerIsRunning = false;
     timeRemaining = REFILL_TIME;
-    SetText(FULL_TEXT);
+    // The word in the player's language; the English one when the table lacks it.
+    const std::string full = LocalizedText::Translate(FULL_TEXT_KEY);
+    SetText(full == FULL_TEXT_KEY ? std::string(FULL_TEXT) : full);
 }
 
 void EnergyAutoRecharge::RestartTimer() {

@@ -25,6 +25,7 @@ public:
 
     static constexpr float REFILL_TIME = 120;
     static constexpr const char* FULL_TEXT = "Full";
+    static constexpr const char* FULL_TEXT_KEY = "energy.full";
 
     // The catch-up for time away: the points earned since the stored moment, and the countdown
     // moved on by the rest. A clock set back earns nothing and loses nothing.

@@ -136,33 +136,10 @@ bool RestsOn(const Box& b, const Surface& s) {
 }
 
 // Frame name to its picture's world size at scale 1.
-// Width and height in pixels from a PNG file's header; nothing for another file.
-std::optional<std::pair<uint32_t, uint32_t>> PngSize(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char header[24] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
-    if (header[0] != 0x89 || header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return std::nullopt;
-    const auto be = [&](int at) {
-        return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8 | header[at + 3];
-    };
-    return std::pair{be(16), be(20)};
-}
-
 std::map<std::string, std::pair<float, float>> FrameSizes(const std::vector<fs::path>& roots) {
     std::map<std::string, std::pair<float, float>> out;
     for (const fs::path& root : roots) {
         std::error_code ec;
-        // Whole pictures named by resource path (downloadable chapters' backgrounds and pieces),
-        // at the default 100 pixels a unit.
-        const fs::path pictures = root / "Part1" / "Downloadable";
-        for (const auto& e : fs::directory_iterator(pictures, ec)) {
-            if (e.path().extension() != ".png") continue;
-            if (const auto size = PngSize(e.path())) {
-                const std::string name = fs::relative(e.path(), root, ec).replace_extension().generic_string();
-                out.emplace(name, std::pair{float(size->first) / 100, float(size->second) / 100});
-            }
-        }
-        ec.clear();
         const fs::path folder = root / "atlases" / "full";
         if (!fs::is_directory(folder, ec)) continue;
         std::vector<fs::path> pages;
@@ -208,6 +185,21 @@ struct Piece {
     Box box;
     int order = 0;
 };
+
+// The size in pixels of a PNG file, from its header; none when it is no PNG.
+std::optional<std::pair<uint32_t, uint32_t>> PngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!std::equal(signature, signature + 8, header) || std::string(reinterpret_cast<char*>(header + 12), 4) != "IHDR") {
+        return std::nullopt;
+    }
+    auto word = [&](int at) {
+        return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8 | header[at + 3];
+    };
+    return std::make_pair(word(16), word(20));
+}
 
 class ChapterCheck {
 public:

@@ -56,6 +56,7 @@ void CaseItemState::Describe(stage::Schema<CaseItemState>& s) {
     s.Field("ClueFoundParticle", &CaseItemState::ClueFoundParticle);
     s.Field("energyIconOnPlayButton", &CaseItemState::energyIconOnPlayButton);
     s.Field("_lockAnim", &CaseItemState::_lockAnim);
+    s.Field("_comingSoonText", &CaseItemState::_comingSoonText);
     s.Field("conversationId", &CaseItemState::conversationId);
     s.State("CurrChapterNumber", &CaseItemState::CurrChapterNumber);
 }
@@ -103,6 +104,8 @@ void CaseItemState::SetStateToItem() {
     if (stage::Text* t = ChapterNumberText.Get()) {
         t->SetText((texts && !texts->caseLabel.empty() ? texts->caseLabel : std::string("Case")) + " " +
                    stage::NumberFormat::ToDecimal(CurrChapterNumber));
+        // The card after the package's last case only says more are coming; it has no number.
+        t->GetObject()->SetActive(CurrChapterNumber <= _packageInfo->GetTotalChaptersCount());
     }
     if (named) {
         if (stage::Text* t = ChapterNameText.Get()) t->SetText(named->GetChapterName());
@@ -122,6 +125,17 @@ void CaseItemState::SetStateToItem() {
         for (size_t i = 0; i < CluesImages.size() && i < sprites.size() && i < unlocks.size(); ++i) {
             if (stage::UiImage* clue = CluesImages[i].Get(); clue && unlocks[i] < ep) clue->SetSprite(sprites[i].Get());
         }
+    }
+
+    if (stage::Text* t = _comingSoonText.Get()) {
+        t->GetObject()->SetActive(!english);
+        if (texts && !texts->comingSoon.empty()) t->SetText(texts->comingSoon);
+    }
+    if (!english) {
+        // A case the game does not hold yet stays closed: nothing to start, nothing to spend.
+        SetShown(_lockedState, true);
+        SetShown(_availableState, false);
+        return;
     }
 
     const LevelLoaderManager* flow = LevelLoaderManager::Instance.Get();
@@ -175,7 +189,7 @@ void CaseItemState::OnStartPressed() {
     stage::Object* panel = screen ? screen->GetMainMenuGraphicConversation() : nullptr;
     if (!conversations || !conversations->ShowMenuConversation(english, localized, panel, started)) {
         // Without the client's conversation the case simply opens.
-        stage::Log::Write("MENU", "no conversation for " + english + "; the case opens without it");
+        stage::Log::Write("MENU", "no conversation for " + english + "; case " + number + " opens without it");
         started();
     }
 }

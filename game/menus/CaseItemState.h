@@ -72,6 +72,7 @@ private:
     std::vector<stage::Ref<stage::Object>> ClueFoundParticle;
     stage::Ref<stage::Object> energyIconOnPlayButton;
     stage::Ref<stage::SkeletonGraphic> _lockAnim;
+    stage::Ref<stage::Text> _comingSoonText;
     std::string conversationId = "/Conversations/Cases/StartConversations/menu_case_";
 
     // State

@@ -166,7 +166,9 @@ void MainMenu::OpenList(List list) {
     }
 
     SetShown(_mainMenuScreen, false);
-    SetShown(_backToMenuButton, true);
+    // Until part one is finished there is no menu page to go back to (the energy panel takes the
+    // button's place), so the button shows only after it.
+    SetShown(_backToMenuButton, Part1Finished());
     bool& built = list == List::PART_1 ? _part1AlreadyGenerated
                   : list == List::CASES ? _casesAlreadyGenerated
                                         : _part2AlreadyGenerated;

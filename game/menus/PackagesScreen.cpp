@@ -22,7 +22,7 @@
 #include "game/episode/EpisodeEndActions.h"
 #include "game/flow/ContentPaths.h"
 #include "game/flow/GamePreferences.h"
-#include "game/flow/IMenuConversations.h"
+#include "game/flow/IConversations.h"
 #include "game/flow/LevelLoaderManager.h"
 #include "game/flow/PackageInfo.h"
 #include "game/flow/PackagesController.h"
@@ -145,6 +145,10 @@ void PackagesScreen::Start() {
     UpdateEnergyPanelInfo();
     UpdateCoinsPanelInfo();
     UpdateStarsPanelInfo();
+    // A full bar's word was written before the player's language was in place; write it again.
+    const CurrenciesController* wallet = CurrenciesController::Instance.Get();
+    EnergyAutoRecharge* recharge = EnergyAutoRecharge::Instance.Get();
+    if (wallet && recharge && wallet->GetEnergyCount() >= wallet->GetMaxEnergyCount()) recharge->SetMaxEnergy();
     const PackagesController* packages = PackagesController::Instance.Get();
     const PackageInfo* part1 = packages ? packages->GetPackageInfoForType(PackageType::PART_1).get() : nullptr;
     const bool metaOpen = part1 && ProgressManager::GetReachedChapterNumber(part1) > 1 &&
@@ -437,11 +441,9 @@ void PackagesScreen::LoadConversations() {
         EnableAllButtonsClicks(false);
     }
 
-    const std::string english = ContentPaths::MenuConversation(*package, chapter, episode, ContentPaths::MASTER_LANGUAGE);
-    const std::string localized = ContentPaths::MenuConversation(*package, chapter, episode);
-    IMenuConversations* conversations = stage::World::FindObjectOfType<IMenuConversations>();
+    IConversations* conversations = stage::World::FindObjectOfType<IConversations>();
     if (!conversations) {
-        stage::Log::Write("MENU", "no conversation system; the menu conversation " + english + " is skipped");
+        stage::Log::Write("MENU", "no conversation system; the menu conversation is skipped");
         return;
     }
     const stage::Ref<PackagesScreen> self(this);
@@ -463,7 +465,7 @@ void PackagesScreen::LoadConversations() {
     const bool marketWasShown = market && market->IsActiveSelf();
     if (book) book->SetActive(false);
     if (market) market->SetActive(false);
-    if (!conversations->ShowMenuConversation(english, localized, graphicConversation.Get(), completed)) {
+    if (!conversations->ShowMenuConversation(*package, chapter, episode, graphicConversation.Get(), completed)) {
         if (book) book->SetActive(bookWasShown);
         if (market) market->SetActive(marketWasShown);
         return;
@@ -520,6 +522,10 @@ void PackagesScreen::LanguageChanged() {
         for (ChapterItemState* item : s->GetObject()->GetComponentsInChildren<ChapterItemState>(true)) item->UpdateLanguage();
     }
     for (PackagesLabels* labels : stage::World::FindObjectsOfType<PackagesLabels>()) labels->Refresh();
+    // A full bar's word is written by the recharge; it writes it again in the new language.
+    const CurrenciesController* wallet = CurrenciesController::Instance.Get();
+    EnergyAutoRecharge* recharge = EnergyAutoRecharge::Instance.Get();
+    if (wallet && recharge && wallet->GetEnergyCount() >= wallet->GetMaxEnergyCount()) recharge->SetMaxEnergy();
 }
 
 void PackagesScreen::OnMetaIconClicked() {

@@ -6,10 +6,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
-#include "game/localization/ILanguageListener.h"
 #include "game/economy/ICurrencyPanel.h"
 #include "game/economy/IEnergyPanel.h"
 #include "game/flow/IPackagesScreen.h"
+#include "game/localization/ILanguageListener.h"
 
 namespace stage {
 class Object;
@@ -32,7 +32,10 @@ class PackagesTexts;
 // play button (10 energy spent, a spark flown from the energy panel to the button, then the
 // episode is loaded). Short of energy it opens the market, or the first time leads the player
 // through a three-step refill. After an episode it shows the menu conversation of that point.
-class PackagesScreen : public stage::Component, public IPackagesScreen, public IEnergyPanel, public ICurrencyPanel,
+class PackagesScreen : public stage::Component,
+                       public IPackagesScreen,
+                       public IEnergyPanel,
+                       public ICurrencyPanel,
                        public ILanguageListener {
 public:
     static void Describe(stage::Schema<PackagesScreen>& s);

@@ -87,7 +87,10 @@ void SizingByCenter::ScaleChildren() {
     if (!frame) return;
     sizingCenter = frame->GetObject()->GetTransform().GetPosition();
     const float scale = CanvasScale();
-    for (stage::Object* child : Children()) {
+    // Every frame while the list shows: walked in place, without a list of its own.
+    const stage::Object* content = GetObject();
+    for (size_t i = 0; i < content->GetChildCount(); ++i) {
+        stage::Object* child = content->GetChild(i);
         if (!child->IsActiveSelf()) continue;
         const float d = stage::Vec3::Distance(sizingCenter, child->GetTransform().GetPosition()) / scale;
         child->GetTransform().SetLocalScale(Evaluate(d / DISTANCE_UNIT));

@@ -127,6 +127,8 @@ bool ContentServer::Start(std::string* error) {
         return fail("cannot listen on " + std::string(LOOPBACK) + ":" + std::to_string(_options.port));
     }
     _thread = std::thread([server = _server.get()] { server->listen_after_bind(); });
+    // A stop that comes before the thread is listening would be missed and leave it running.
+    for (int i = 0; i < 5000 && !_server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 

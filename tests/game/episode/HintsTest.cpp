@@ -92,6 +92,8 @@ TEST_F(HintsTest, EmptyStocksOpenTheBuyHintsDialogOnTheirPageAndSpendNothing) {
     EXPECT_TRUE(Shown("EpisodeCanvas/LupeHintButton/Plus"));
     EXPECT_TRUE(Shown("EpisodeCanvas/HourglassHintButton/Plus"));
     EXPECT_EQ(TextAt("EpisodeCanvas/LupeHintButton/Count/Label"), "0");
+    stage::Backend::RequestScreenshot(Shot("hints_empty_stocks"));
+    stage::FrameLoop::Step(FRAME);
 
     struct Case {
         const char* button;

@@ -97,6 +97,7 @@ TEST_F(LanguagePlaythrough, ArrowsWalkTheListAndSaveSwitchesTheGameAndEveryOpenL
     stage::World::FindObjectOfType<DialogsController>()->ShowRateDialog(true);
     stage::FrameLoop::Advance(1, FRAME);
     EXPECT_EQ(TextAt("MenuDialogs/RateDialog/Body/RateTitle"), "Нравятся расследования?");
+    TakeShot("rate_ru");
 
     // The next episode is Russian from its first word.
     stage::World::FindObjectOfType<DialogsController>()->ShowRateDialog(false);

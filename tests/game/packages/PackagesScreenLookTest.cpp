@@ -52,6 +52,7 @@ TEST_F(PackagesScreenLookTest, TheMenuPageAndAChapterListAtEveryAspect) {
             GamePreferences::Set(PrefKeys::LAST_PLAYED_PACKAGE, std::string("MainMenu"));
             Reboot(language[1], size);
             ASSERT_TRUE(Shown("PackagesCanvas/MainMenuPage"));
+            EXPECT_EQ(TextAt("PackagesCanvas/EnergyPanel/Timer"), std::string(language[0]) == "ja" ? "満タン" : "Full");
             Screenshot(std::string("packages_menu_") + language[0] + "_" + size.name);
             ExpectLitMiddle(size.width, size.height);
 
@@ -76,6 +77,8 @@ TEST_F(PackagesScreenLookTest, TheProgressAnimationMidWay) {
             ProgressManager::SetReachedChapterNumber(2, part1Package.get());
             ProgressManager::SetReachedEpisodeNumber(1, 3, part1Package.get());
             Reboot(language[1], size);
+            // The stored language holds across the restart.
+            EXPECT_EQ(ProgressManager::GetLanguage(), language[0]);
             LevelLoaderManager& flow = *LevelLoaderManager::Instance;
             flow.SetCurrChapterNumber(part1Package.get(), 1);
             ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return GameController::sInstantiated; }, 600, FRAME));
@@ -100,6 +103,7 @@ TEST_F(PackagesScreenLookTest, TheProgressAnimationMidWay) {
             EXPECT_GT(f, 0.375f);
             EXPECT_LT(f, 0.5f);
             EXPECT_TRUE(CardShown(1, "Available/Progress/Track/Glow20"));
+            EXPECT_EQ(CardText(1, "Available/PlayButton/Label"), std::string(language[0]) == "ja" ? "プレイ" : "Play");
             Advance(1.5f);
             EXPECT_EQ(CardText(1, "Available/Progress/Percent"), "50%");
             ProgressManager::SetReachedEpisodeNumber(1, 0, part1Package.get());

@@ -115,13 +115,20 @@ TEST_F(PackagesScreenTest, TheMenuPageOpensAListAndTheBackButtonReturnsOnce) {
     EXPECT_TRUE(Shown(CASES_LIST));
     EXPECT_EQ(GamePreferences::Get(PrefKeys::LAST_PLAYED_PACKAGE), "CASES");
     Advance(0.5f);
-    // Case 1 is open on a fresh cases list and starts with its start button.
+    // The game holds no case yet: every case card stays closed, with nothing to start.
     stage::Object* content = Find("PackagesCanvas/CasesChapters/Scroll/Content");
     ASSERT_NE(content, nullptr);
     ASSERT_GT(content->GetChildCount(), 0u);
-    stage::Object* firstCase = content->GetChild(0);
-    EXPECT_TRUE(stage::World::FindByPath("PackagesCanvas/CasesChapters/Scroll/Content/CaseItem/Available", false));
-    EXPECT_TRUE(firstCase->GetChild(2)->IsActiveInHierarchy());  // Available
+    for (size_t i = 0; i < content->GetChildCount(); ++i) {
+        stage::Object* card = content->GetChild(i);
+        EXPECT_FALSE(stage::World::FindByPath("PackagesCanvas/CasesChapters/Scroll/Content/CaseItem/Available", false));
+        EXPECT_TRUE(card->GetChild(3)->IsActiveInHierarchy()) << i;  // Locked
+    }
+    EXPECT_EQ(TextAt("PackagesCanvas/CasesChapters/Scroll/Content/CaseItem/Locked/ComingSoon"), "More chapters coming soon");
+    EXPECT_EQ(TextAt("PackagesCanvas/CasesChapters/Scroll/Content/CaseItem/Number"), "Case 1");
+    // The last card stands for the cases still to come and carries no number.
+    EXPECT_FALSE(content->GetChild(content->GetChildCount() - 1)->GetChild(1)->IsActiveSelf());
+    Screenshot("packages_cases_en_16x9");
 }
 
 TEST_F(PackagesScreenTest, PlayCostsTenEnergyAndIsRefusedBelowIt) {
@@ -146,9 +153,18 @@ TEST_F(PackagesScreenTest, PlayCostsTenEnergyAndIsRefusedBelowIt) {
         EXPECT_EQ(Shown(TUTORIAL), c.tutorial);
         EXPECT_EQ(PackagesScreen::Instance->IsRefillTutorialRunning(), c.tutorial);
         if (c.starts) {
-            Advance(1.4f);
+            Advance(0.4f);
+            if (c.energy == 60) Screenshot("packages_spark_en_16x9");
+            // The spark is on its way from the energy panel to the button.
+            const float sparkX = Find("PackagesCanvas/Spark")->GetTransform().GetPosition().x;
+            EXPECT_GT(sparkX, Find("PackagesCanvas/EnergyPanel/SparkStart")->GetTransform().GetPosition().x + 20);
+            EXPECT_LT(sparkX, Card(1, "Available/PlayButton/Energy")->GetTransform().GetPosition().x - 20);
+            Advance(1.0f);
             EXPECT_TRUE(Shown("PackagesCanvas/EnergySpent"));
             EXPECT_EQ(TextAt("PackagesCanvas/EnergySpent"), "-10");
+            // The spent energy starts the countdown to the next point.
+            EXPECT_EQ(TextAt("PackagesCanvas/EnergyPanel/Timer").substr(0, 3), "01:");
+            EXPECT_EQ(TextAt("PackagesCanvas/EnergyPanel/Count"), std::to_string(c.energy - 10) + "/60");
             // A second press while the spark flies starts nothing more.
             TapObject(Card(1, "Available/PlayButton"));
             EXPECT_EQ(Wallet().GetEnergyCount(), c.energy - 10);
@@ -184,6 +200,7 @@ TEST_F(PackagesScreenTest, TheRefillTutorialRunsOnlyTheFirstTimeEnergyIsShort) {
     EXPECT_FALSE(Shown("PackagesCanvas/EnergyHole"));
     EXPECT_TRUE(Shown("PackagesCanvas/MarketHole"));
     EXPECT_TRUE(Shown("PackagesCanvas/Hand"));
+    Screenshot("packages_refill_tutorial_en_16x9");
     // The bubble's press went on once; pressing it again does nothing.
     Tap(TUTORIAL);
     EXPECT_EQ(PackagesScreen::Instance->GetTutorialStep(), 1);
@@ -194,6 +211,15 @@ TEST_F(PackagesScreenTest, TheRefillTutorialRunsOnlyTheFirstTimeEnergyIsShort) {
     EXPECT_FALSE(Shown("PackagesCanvas/BlackBg"));
     EXPECT_EQ(Wallet().GetEnergyCount(), 9 + Wallet().GetMaxEnergyCount());
     EXPECT_EQ(GamePreferences::Get(PrefKeys::REFILL_TUTORIAL_SHOWS), 1);
+    // The refill lights the energy panel while its bar fills, then the glow goes.
+    EXPECT_TRUE(Shown("PackagesCanvas/EnergyPanel/Glow"));
+    Advance(0.3f);
+    const float filling = Find("PackagesCanvas/EnergyPanel/Bar/Fill")->GetComponent<stage::UiImage>()->GetFillAmount();
+    EXPECT_GT(filling, 9.f / 60);
+    EXPECT_LT(filling, 1);
+    Advance(1.0f);
+    EXPECT_FALSE(Shown("PackagesCanvas/EnergyPanel/Glow"));
+    EXPECT_EQ(TextAt("PackagesCanvas/EnergyPanel/Count"), std::to_string(9 + Wallet().GetMaxEnergyCount()) + "/60");
 
     // The next shortage goes to the market, with no tutorial and nothing spent.
     LeaveEnergy(5);
@@ -224,6 +250,8 @@ TEST_F(PackagesScreenTest, TheReturnPlaysProgressThenClueThenTheUnlock) {
     const double t0 = stage::Time::TimeSinceStart();
     bool lockedAtFirst = CardShown(1, "Locked");
     for (int frame = 0; frame < 5 * 60; ++frame) {
+        // A picture of the lock opening over the blurred room, kept for a look.
+        if (frame == 100) stage::Backend::RequestScreenshot(Shot("packages_unlock_en_16x9"));
         stage::FrameLoop::Step(FRAME);
         const double t = stage::Time::TimeSinceStart() - t0;
         const float fill = Fill(0);
@@ -234,6 +262,10 @@ TEST_F(PackagesScreenTest, TheReturnPlaysProgressThenClueThenTheUnlock) {
         if (unlockEnd < 0 && !flow.NeedToUnlockChapter()) unlockEnd = t;
     }
     EXPECT_TRUE(lockedAtFirst);
+    // Part one is not finished: its list has no way back to a menu page the player never sees.
+    EXPECT_FALSE(Shown("PackagesCanvas/BackButton"));
+    EXPECT_NEAR(Find("PackagesCanvas/EnergyPanel")->GetTransform().GetPosition().x,
+                Find("PackagesCanvas/EnergyWithoutBack")->GetTransform().GetPosition().x, 0.5f);
     ASSERT_GT(progressStart, 0);
     ASSERT_GT(progressEnd, 0);
     ASSERT_GT(clueStart, 0);
@@ -433,6 +465,167 @@ TEST(ChapterListSnap, TheCentredCardFollowsThePackageAndThePendingUnlock) {
         SCOPED_TRACE(std::to_string(int(c.type)) + " reached " + std::to_string(c.reached) + " asked " +
                      std::to_string(c.childNum));
         EXPECT_EQ(SizingByCenter::SnapTarget(c.type, c.total, c.reached, c.childNum, c.pending).child, c.child);
+    }
+}
+
+}  // namespace
+}  // namespace hog
+
+namespace hog {
+namespace {
+
+class ChapterListTest : public testing::PackagesSceneFixture {};
+
+// Every reached chapter, the next two, and a coming-soon card while the package has more.
+TEST_F(ChapterListTest, TheListHoldsTheReachedChaptersTheNextTwoAndOneComingSoonCard) {
+    struct Case {
+        int total, reached;
+        std::vector<int> numbers;
+    };
+    const Case cases[] = {
+        {12, 3, {0, 1, 2, 3, 4, 5, 12}},
+        {5, 3, {0, 1, 2, 3, 4}},  // reached + 3 passes the total: no coming-soon card
+        {6, 3, {0, 1, 2, 3, 4, 5}},
+        {24, 0, {0, 1, 2, 24}},
+    };
+    const auto card = stage::Resources::LoadTemplate("Menus/ChapterItem");
+    ASSERT_NE(card, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.total) + " reached " + std::to_string(c.reached));
+        PackageInfo::Fields f;
+        f.packageName = "Test part";
+        f.prefName = "list" + std::to_string(c.total) + "_";
+        f.totalChaptersCount = c.total;
+        f.chapterInfoPath = part1Package->GetChapterInfoPath();
+        const std::shared_ptr<PackageInfo> package = PackageInfo::Make(f);
+        ProgressManager::SetReachedChapterNumber(c.reached, package.get());
+        auto* generator = stage::Object::Create("List")->AddComponent<PackagesScreenChaptersGenerator>();
+        generator->SetPackageInfo(package);
+        generator->SetItemTemplate(card);
+        generator->GenerateChapters();
+        std::vector<int> numbers;
+        for (const auto& item : generator->GetListOfChapters()) {
+            numbers.push_back(item ? item->GetComponent<ChapterItemState>()->GetChapterNumber() : -1);
+        }
+        EXPECT_EQ(numbers, c.numbers);
+    }
+}
+
+TEST_F(ChapterListTest, TheMetaGameEntryShowsFromChapterTwosFirstEpisodeOn) {
+    struct Case {
+        int reached, chapter2Episodes;
+        bool shown;
+    };
+    const Case cases[] = {{1, 0, false}, {2, 0, false}, {2, 1, true}, {3, 4, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.reached) + " " + std::to_string(c.chapter2Episodes));
+        StopGame();
+        ProgressManager::SetReachedEpisodeNumber(0, 2, part1Package.get());
+        ProgressManager::SetReachedChapterNumber(c.reached, part1Package.get());
+        ProgressManager::SetReachedEpisodeNumber(2, c.chapter2Episodes, part1Package.get());
+        ASSERT_TRUE(BootToPackages());
+        EXPECT_EQ(Shown("PackagesCanvas/MetaGamePanel"), c.shown);
+    }
+}
+
+}  // namespace
+}  // namespace hog
+
+#include "game/story/DialogSystemController.h"
+#include "game/story/GraphicConversation.h"
+
+namespace hog {
+namespace {
+
+class MenuConversationTest : public testing::PackagesSceneFixture {};
+
+// Back from chapter 1's fifth episode the agency talks it over on the packages screen: the
+// market and book buttons step aside while the conversation shows and come back after it.
+TEST_F(MenuConversationTest, TheReturnFromAChaptersFifthEpisodeShowsItsMenuConversation) {
+    ProgressManager::SetReachedEpisodeNumber(0, 2, part1Package.get());
+    ProgressManager::SetReachedChapterNumber(1, part1Package.get());
+    ProgressManager::SetReachedEpisodeNumber(1, 4, part1Package.get());
+    ASSERT_TRUE(BootToPackages());
+    LevelLoaderManager& flow = *LevelLoaderManager::Instance;
+    flow.SetCurrChapterNumber(part1Package.get(), 1);
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return GameController::sInstantiated; }, 600, FRAME));
+    flow.EpisodeCompleted();
+    flow.AddAction(PlayersActions::EPISODE_COMPLETED);
+    flow.LoadPackagesScreen();
+    ASSERT_TRUE(stage::FrameLoop::RunUntil(
+        [] { return stage::SceneManager::CurrentSceneName() == LevelLoaderManager::PACKAGES_SCENE_NAME; }, 600, FRAME));
+    stage::FrameLoop::Step(FRAME);
+    EXPECT_TRUE(DialogSystemController::isConversationShows);
+    EXPECT_FALSE(Shown("PackagesCanvas/LeftCornerButtons/Market"));
+    EXPECT_FALSE(Shown("PackagesCanvas/LeftCornerButtons/Book"));
+    EXPECT_FALSE(flow.IsEpisodeCompleted());
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return !(LoadingAnimation::Instance && LoadingAnimation::Instance->IsShown()); },
+                                           600, FRAME));
+    Advance(2.5f);
+    Screenshot("packages_conversation_en_16x9");
+
+    DialogSystemController* system = DialogSystemController::Instance.Get();
+    ASSERT_NE(system, nullptr);
+    for (int presses = 0; presses < 20 && DialogSystemController::isConversationShows; ++presses) {
+        const GraphicConversation* panel = system->GetGraphicConversation();
+        ASSERT_NE(panel, nullptr);
+        const auto at = stage::SceneQuery::TapPoint(*panel->GetObject());
+        ASSERT_TRUE(at.has_value());
+        stage::InputQueue::PushMouseDown(*at);
+        stage::FrameLoop::Step(FRAME);
+        stage::InputQueue::PushMouseUp(*at);
+        stage::FrameLoop::Step(FRAME);
+        Advance(0.3f);
+    }
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return !DialogSystemController::isConversationShows; }, 300, FRAME));
+    Advance(3);
+    EXPECT_TRUE(Shown("PackagesCanvas/LeftCornerButtons/Market"));
+    EXPECT_TRUE(Shown("PackagesCanvas/LeftCornerButtons/Book"));
+    EXPECT_TRUE(Find("PackagesCanvas/Part1Chapters/Scroll")->GetComponent<stage::ScrollRect>()->IsEnabled());
+    // Chapter 2 opened on the same return.
+    EXPECT_FALSE(flow.NeedToUnlockChapter());
+    EXPECT_TRUE(CardShown(2, "Available/PlayButton"));
+}
+
+}  // namespace
+}  // namespace hog
+
+namespace hog {
+namespace {
+
+class CaseUnlockTest : public testing::PackagesSceneFixture {};
+
+// After a case's menu conversation the next case card opens its lock; an index past the case
+// cards has none to open it, and the pending unlock ends at once instead of closing the reached
+// case on every later visit.
+TEST_F(CaseUnlockTest, TheNextCaseUnlocksOnItsCardOrEndsWhenThereIsNoCard) {
+    ProgressManager::SetReachedEpisodeNumber(0, 2, part1Package.get());
+    ProgressManager::SetReachedChapterNumber(24, part1Package.get());
+    GamePreferences::Set(PrefKeys::LAST_PLAYED_PACKAGE, std::string("CASES"));
+    ASSERT_TRUE(BootToPackages());
+    ASSERT_TRUE(Shown("PackagesCanvas/CasesChapters"));
+    const std::shared_ptr<PackageInfo> cases = PackagesController::Instance->GetPackageInfoForType(PackageType::CASES);
+    ASSERT_NE(cases, nullptr);
+    LevelLoaderManager& flow = *LevelLoaderManager::Instance;
+    struct Case {
+        int index;
+        bool clearedAtOnce;
+    };
+    for (const Case& c : {Case{10, true}, Case{-1, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.index);
+        PackagesController::Instance->SetPackageInfo(cases);
+        ProgressManager::SetReachedEpisodeNumber(1, 4, cases.get());
+        flow.SetCurrChapterNumber(cases.get(), 1);
+        flow.EpisodeCompleted();  // the fifth episode of case 1 opens case 2
+        // The episode's scene was asked for; no frame passes, so this screen stays.
+        ASSERT_TRUE(flow.NeedToUnlockChapter());
+        PackagesScreen::Instance->UnlockNextChapter(c.index);
+        EXPECT_EQ(flow.NeedToUnlockChapter(), !c.clearedAtOnce);
+        if (!c.clearedAtOnce) {
+            // The card took it: its lock plays and the book marks a new item; the card itself
+            // ends the unlock when its lock has opened.
+            EXPECT_TRUE(Shown("PackagesCanvas/LeftCornerButtons/Book/NewItem"));
+        }
     }
 }
 

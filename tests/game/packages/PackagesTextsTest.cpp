@@ -8,6 +8,10 @@
 #include "game/flow/ContentPaths.h"
 #include "game/flow/GamePreferences.h"
 #include "game/flow/PrefKeys.h"
+#include "game/localization/LanguagesController.h"
+#include "game/localization/LocalizedText.h"
+#include "game/economy/EnergyAutoRecharge.h"
+#include "engine/services/StringTable.h"
 #include "game/menus/PackagesTexts.h"
 #include "game/tutorials/TutorialDialogInfo.h"
 #include "tests/game/packages/PackagesSceneFixture.h"
@@ -57,6 +61,11 @@ TEST_F(PackagesTextsTest, EveryLabelHoldsItsLongestTranslation) {
         EXPECT_TRUE(Fits("teaser", Find("PackagesCanvas/MainMenuPage/Part3Teaser/Label"), texts->comingSoonEntry));
         EXPECT_TRUE(Fits("agency", Find("PackagesCanvas/MetaGamePanel/Label"), texts->agency));
         EXPECT_FALSE(texts->back.empty());
+        const auto strings = stage::StringTable::Load(folder + "/" + LocalizedText::DEFAULT_TABLE);
+        ASSERT_NE(strings, nullptr);
+        const std::string* full = strings->Find(EnergyAutoRecharge::FULL_TEXT_KEY);
+        ASSERT_NE(full, nullptr);
+        EXPECT_TRUE(Fits("full bar", Find("PackagesCanvas/EnergyPanel/Timer"), *full));
         EXPECT_TRUE(Fits("play", Card(1, "Available/PlayButton/Label"), texts->play));
         EXPECT_TRUE(Fits("locked hint", Card(2, "Locked/UnlockDescription/Text"), texts->lockedHint));
         EXPECT_TRUE(Fits("coming soon", Card(0, "ComingSoon/Text"), texts->comingSoon));
@@ -87,6 +96,9 @@ TEST_F(PackagesTextsTest, EveryLabelHoldsItsLongestTranslation) {
         EXPECT_TRUE(Fits("start", stage::World::FindByPath(
                                       "PackagesCanvas/CasesChapters/Scroll/Content/CaseItem/Available/StartButton/Label", true),
                          texts->start));
+        EXPECT_TRUE(Fits("case coming soon", stage::World::FindByPath(
+                                                 "PackagesCanvas/CasesChapters/Scroll/Content/CaseItem/Locked/ComingSoon", true),
+                         texts->comingSoon));
     }
     stage::World::Destroy(card);
 }
@@ -100,20 +112,22 @@ TEST_F(PackagesTextsTest, ALanguageChangeRenamesTheCardsAndTheMenu) {
         const char* code;
         const char* play;
         const char* title;
+        const char* full;
     };
-    const Case cases[] = {{"DE", "de", "Spielen", "Wähle eine Geschichte"},
-                          {"JA", "ja", "プレイ", "物語を選ぶ"},
-                          {"NL", "en", "Play", "Choose a story"}};
+    const Case cases[] = {{"DE", "de", "Spielen", "Wähle eine Geschichte", "Voll"},
+                          {"JA", "ja", "プレイ", "物語を選ぶ", "満タン"},
+                          {"NL", "en", "Play", "Choose a story", "Full"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        GamePreferences::Set(PrefKeys::LANGUAGE, std::string(c.stored));
-        PackagesScreen::Instance->LanguageChanged();
+        ASSERT_TRUE(LanguagesController::Instance);
+        LanguagesController::Instance->ChangeLanguage(c.stored);
         stage::FrameLoop::Step(FRAME);
         const auto info = stage::Resources::Load<ChapterInfo>(ContentPaths::ChapterInfo(*part1Package, 1, c.code));
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(CardText(1, "Available/NameGroup/Name"), info->GetChapterName());
         EXPECT_EQ(CardText(1, "Available/PlayButton/Label"), c.play);
         EXPECT_EQ(TextAt("PackagesCanvas/MainMenuPage/Title/Text"), c.title);
+        EXPECT_EQ(TextAt("PackagesCanvas/EnergyPanel/Timer"), c.full);
     }
 }
 
