@@ -16,6 +16,7 @@
 #include "engine/automation/AutomationServer.h"
 #include "engine/automation/AutomationStream.h"
 #include "engine/backend/Backend.h"
+#include "engine/backend/Screen.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -30,6 +31,7 @@
 #include "engine/platform/StopSignals.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameVersion.h"
 #include "game/flow/GamePreferences.h"
@@ -157,6 +159,8 @@ bool Launcher::Start() {
         }
     }
     if (!stage::Backend::Start(output)) return false;
+    // Pictures no finer than the screen shows: small screens decode and hold a quarter of the pixels.
+    stage::SpriteLibrary::UseSet(stage::SpriteLibrary::SetForScreen(stage::Screen::Height()));
     stage::AppLifecycle::Install();
     stage::ScreenSleep::Apply();
     // Headless runs stay silent; sources still keep time without a device.

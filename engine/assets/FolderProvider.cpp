@@ -13,8 +13,17 @@ std::optional<std::vector<uint8_t>> FolderProvider::ReadBytes(std::string_view p
     if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file into a buffer of its size, not a byte at a time.
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
     if (in.bad()) return std::nullopt;
+    // A file that changed size while it was read: what it holds now.
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    const std::vector<uint8_t> rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
     return bytes;
 }
 

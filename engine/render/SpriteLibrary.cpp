@@ -28,7 +28,9 @@ LibraryState& L() {
     return *state;
 }
 
-std::string SetFolder() { return L().set == SpriteLibrary::Set::FULL ? "atlases/full/" : "atlases/half/"; }
+std::string FolderOf(SpriteLibrary::Set set) { return set == SpriteLibrary::Set::FULL ? "atlases/full/" : "atlases/half/"; }
+
+std::string SetFolder() { return FolderOf(L().set); }
 
 // Reads a resource quietly: a missing one is the caller's to report.
 std::optional<Resources::File> ReadQuietly(const std::string& path, const char* suffix) {
@@ -159,6 +161,16 @@ void SpriteLibrary::UseSet(Set set) {
 }
 
 SpriteLibrary::Set SpriteLibrary::CurrentSet() { return L().set; }
+
+int SpriteLibrary::LinesOf(Set set) { return set == Set::FULL ? 1080 : 540; }
+
+SpriteLibrary::Set SpriteLibrary::SetForScreen(int screenHeight) {
+    // Smallest first; a set without its index was not installed on this device.
+    for (const Set set : {Set::HALF, Set::FULL}) {
+        if (screenHeight <= LinesOf(set) && ReadQuietly(FolderOf(set) + "atlases", ".json")) return set;
+    }
+    return Set::FULL;
+}
 
 std::shared_ptr<Sprite> SpriteLibrary::Find(const std::string& path) {
     (void)sRegistered;

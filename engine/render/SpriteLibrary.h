@@ -16,6 +16,11 @@ public:
     enum class Set { FULL, HALF };
     static void UseSet(Set set);
     static Set CurrentSet();
+    // Lines of the screen each set is drawn for: the full set at 1080, the half set at 540.
+    static int LinesOf(Set set);
+    // The smallest set with at least the screen's lines (the view's height fixes the pixels a
+    // world unit takes), whose pages are installed; the full set when none is.
+    static Set SetForScreen(int screenHeight);
 
     static std::shared_ptr<Sprite> Find(const std::string& path);
     static bool Exists(const std::string& path);

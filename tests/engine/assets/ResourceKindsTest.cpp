@@ -47,6 +47,21 @@ protected:
     }
 };
 
+// A screen takes the smallest set with at least its lines, and the full set when the one it
+// would take is not installed.
+TEST_F(ResourceKinds, TheScreensHeightChoosesTheSmallestSetThatCoversIt) {
+    const struct {
+        int height;
+        SpriteLibrary::Set set;
+    } cases[] = {{180, SpriteLibrary::Set::HALF},  {540, SpriteLibrary::Set::HALF},  {541, SpriteLibrary::Set::FULL},
+                 {720, SpriteLibrary::Set::FULL},  {1080, SpriteLibrary::Set::FULL}, {2160, SpriteLibrary::Set::FULL},
+                 {0, SpriteLibrary::Set::HALF}};
+    for (const auto& c : cases) EXPECT_EQ(SpriteLibrary::SetForScreen(c.height), c.set) << c.height << " lines";
+
+    Resources::SetRoots({stage::testing::TestData("resources/kinds")});
+    EXPECT_EQ(SpriteLibrary::SetForScreen(360), SpriteLibrary::Set::FULL) << "no half pages installed";
+}
+
 TEST_F(ResourceKinds, AtlasFramesResolveByNameAtBothResolutions) {
     auto full = Resources::Load<Sprite>("old_key");
     ASSERT_NE(full, nullptr);

@@ -115,6 +115,16 @@ protected:
         stage::FrameLoop::Step(FRAME);
     }
 
+    // How many of the episode's objects have been found so far.
+    static int FoundCount(GameController& game) {
+        int count = 0;
+        for (const auto& ref : game.GetGeneratedObjects()) {
+            const auto* f = ref ? ref->GetComponent<FindableObject>() : nullptr;
+            if (f && f->IsFounded()) ++count;
+        }
+        return count;
+    }
+
     // The first not yet found object whose word is on the panel and can be found now.
     static stage::Object* NextTarget(GameController& game) {
         const auto words = game.GetWords();

@@ -50,8 +50,11 @@ TEST_F(PlaythroughTest, ChapterOneEpisodeZeroPlaysFromTheFirstTapToTheEnd) {
             for (const auto& ref : game.GetGeneratedObjects()) ADD_FAILURE() << ref->GetName() << " active " << ref->IsActiveInHierarchy() << " word " << ref->GetComponent<FindableObject>()->GetWord();
         }
         ASSERT_TRUE(target) << "nothing findable after " << found << " finds";
+        const int foundBefore = FoundCount(game);
         TapWorld(target->GetTransform().GetPosition());
-        ASSERT_TRUE(target->GetComponent<FindableObject>()->IsFounded()) << target->GetName();
+        // Where another asked object lies over the target, the tap takes that one, as it would
+        // for a player; the target stays on the panel for the next tap.
+        ASSERT_EQ(FoundCount(game), foundBefore + 1) << target->GetName();
         remainingAtEnd = timer->GetRemainingTime();
         ++found;
         if (found == 3) {

@@ -6,6 +6,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/Random.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -26,9 +27,12 @@ namespace hog::testing {
 class GameFixture : public ::testing::Test {
 protected:
     static constexpr const char* APP_ID = "com.test.cases";
+    static constexpr std::uint32_t SEED = 7;
 
     void SetUp() override {
         stage::FrameLoop::ResetForTests();
+        // Every run draws the same episodes, so a failure can be replayed.
+        stage::Random::Seed(SEED);
         stage::DataFolder::SetOverride(_folder.Path());
         stage::Settings::OverrideString("applicationIdentifier", APP_ID);
         GamePreferences::Open(_folder / GamePreferences::FILE_NAME);
