@@ -33,6 +33,7 @@
 #include "game/flow/ProgressManager.h"
 #include "game/flow/TermsOfUse.h"
 #include "game/support/GameFixture.h"
+#include "game/support/ScreenProbe.h"
 #include "integration/NginxServer.h"
 
 namespace hog {
@@ -49,7 +50,7 @@ public:
 // packs them, served by nginx with the shipped site rules: a player whose progress is at chapter
 // 4 starts it from the packages screen, the loading screen follows the download, the chapter is
 // played; started again with nginx stopped, it comes from the cache.
-class DownloadedChapterTest : public testing::GameFixture {
+class DownloadedChapterTest : public testing::GameFixture, public testing::ScreenProbe {
 protected:
     static constexpr float FRAME = 1.0f / 60;
 
@@ -122,14 +123,6 @@ protected:
         return false;
     }
 
-    static void TapWorld(stage::Vec3 world) {
-        const stage::Vec3 screen = stage::Camera::Main()->WorldToScreen(world);
-        stage::InputQueue::PushMouseDown(screen.XY());
-        stage::FrameLoop::Step(FRAME);
-        stage::InputQueue::PushMouseUp(screen.XY());
-        stage::FrameLoop::Step(FRAME);
-    }
-
     // Taps every asked object in turn until the episode ends; the number of finds.
     static int PlayToTheEnd(GameController& game) {
         int found = 0;
@@ -153,25 +146,6 @@ protected:
             stage::FrameLoop::Advance(2.2, FRAME);
         }
         return found;
-    }
-
-    // A tap through the input queue on the middle of an interface element.
-    static void TapElement(const std::string& path) {
-        stage::Object* o = stage::World::FindByPath(path, true);
-        ASSERT_NE(o, nullptr) << path;
-        ASSERT_TRUE(o->IsActiveInHierarchy()) << path << " is hidden";
-        const auto at = stage::SceneQuery::TapPoint(*o);
-        ASSERT_TRUE(at.has_value()) << path;
-        stage::InputQueue::PushMouseDown(*at);
-        stage::FrameLoop::Step(FRAME);
-        stage::InputQueue::PushMouseUp(*at);
-        stage::FrameLoop::Step(FRAME);
-    }
-
-    static std::string Shot(const std::string& name) {
-        const std::string folder = std::string(HOG_BINARY_DIR) + "/screenshots";
-        std::filesystem::create_directories(folder);
-        return folder + "/" + name + ".png";
     }
 
     // Back to a fresh world in the same data folder, as a second start of the game.

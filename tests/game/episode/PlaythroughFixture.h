@@ -43,6 +43,7 @@
 #include "game/story/Conversation.h"
 #include "game/story/GraphicConversation.h"
 #include "game/support/GameFixture.h"
+#include "game/support/ScreenProbe.h"
 
 namespace hog::testing {
 
@@ -54,7 +55,7 @@ public:
 // The real game from its first scene, headless, with the offscreen renderer: a returning player
 // opens an episode of part one from the packages screen and plays it by tapping through the
 // input queue.
-class PlaythroughTest : public GameFixture {
+class PlaythroughTest : public GameFixture, public ScreenProbe {
 protected:
     static constexpr float FRAME = 1.0f / 60;
     static constexpr const char* VICTORY = "DialogsCanvas/EpisodeCompletedDialog";
@@ -107,14 +108,6 @@ protected:
             900, FRAME);
     }
 
-    static void TapWorld(stage::Vec3 world) {
-        const stage::Vec3 screen = stage::Camera::Main()->WorldToScreen(world);
-        stage::InputQueue::PushMouseDown(screen.XY());
-        stage::FrameLoop::Step(FRAME);
-        stage::InputQueue::PushMouseUp(screen.XY());
-        stage::FrameLoop::Step(FRAME);
-    }
-
     // How many of the episode's objects have been found so far.
     static int FoundCount(GameController& game) {
         int count = 0;
@@ -138,19 +131,6 @@ protected:
         return nullptr;
     }
 
-    // A tap through the input queue on the middle of an interface element.
-    static void TapElement(const std::string& path) {
-        stage::Object* o = stage::World::FindByPath(path, true);
-        ASSERT_NE(o, nullptr) << path;
-        ASSERT_TRUE(o->IsActiveInHierarchy()) << path << " is hidden";
-        const auto at = stage::SceneQuery::TapPoint(*o);
-        ASSERT_TRUE(at.has_value()) << path;
-        stage::InputQueue::PushMouseDown(*at);
-        stage::FrameLoop::Step(FRAME);
-        stage::InputQueue::PushMouseUp(*at);
-        stage::FrameLoop::Step(FRAME);
-    }
-
     // Presses on the conversation panel until its last line has been passed, then waits for the
     // panel to leave: the first press on a line being typed completes it, the next goes on.
     // Returns the number of presses.
@@ -168,28 +148,12 @@ protected:
         return presses;
     }
 
-    static bool Shown(const std::string& path) {
-        const stage::Object* o = stage::World::FindByPath(path, true);
-        return o && o->IsActiveInHierarchy();
-    }
-
-    static std::string TextAt(const std::string& path) {
-        const stage::Object* o = stage::World::FindByPath(path, true);
-        const stage::Text* text = o ? o->GetComponent<stage::Text>() : nullptr;
-        return text ? text->GetText() : "<no text at " + path + ">";
-    }
-
     static std::string Lines(const stage::LogCapture& log) {
         std::string out = "scene " + stage::SceneManager::CurrentSceneName() + "\n";
         for (const auto& line : log.Lines()) out += line + "\n";
         return out;
     }
 
-    static std::string Shot(const std::string& name) {
-        const std::string folder = std::string(HOG_BINARY_DIR) + "/screenshots";
-        std::filesystem::create_directories(folder);
-        return folder + "/" + name + ".png";
-    }
 };
 
 }  // namespace hog::testing

@@ -29,6 +29,7 @@
 #include "game/flow/TermsOfUse.h"
 #include "game/menus/PackagesScreen.h"
 #include "game/support/GameFixture.h"
+#include "game/support/ScreenProbe.h"
 
 namespace hog::testing {
 
@@ -39,7 +40,7 @@ public:
 
 // The real game booted headless from its first scene with the offscreen renderer, the player's
 // progress written before it starts, up to the packages screen once its loading screen is gone.
-class PackagesSceneFixture : public GameFixture {
+class PackagesSceneFixture : public GameFixture, public ScreenProbe {
 protected:
     static constexpr float FRAME = 1.0f / 60;
 
@@ -94,15 +95,6 @@ protected:
     static void Advance(float seconds) { stage::FrameLoop::Advance(seconds, FRAME); }
 
     static stage::Object* Find(const std::string& path) { return stage::World::FindByPath(path, true); }
-    static bool Shown(const std::string& path) {
-        const stage::Object* o = Find(path);
-        return o && o->IsActiveInHierarchy();
-    }
-    static std::string TextAt(const std::string& path) {
-        const stage::Object* o = Find(path);
-        const stage::Text* text = o ? o->GetComponent<stage::Text>() : nullptr;
-        return text ? text->GetText() : "<no text at " + path + ">";
-    }
     // A tap through the input queue on the middle of an interface element.
     static void Tap(const std::string& path) {
         stage::Object* o = Find(path);
@@ -155,11 +147,6 @@ protected:
     static bool CardShown(size_t index, const std::string& part) {
         const stage::Object* o = Card(index, part);
         return o && o->IsActiveInHierarchy();
-    }
-    static std::string Shot(const std::string& name) {
-        const std::string folder = std::string(HOG_BINARY_DIR) + "/screenshots";
-        std::filesystem::create_directories(folder);
-        return folder + "/" + name + ".png";
     }
     static void Screenshot(const std::string& name) {
         stage::Backend::RequestScreenshot(Shot(name));

@@ -29,12 +29,13 @@
 #include "game/story/DialogSystemController.h"
 #include "game/story/GraphicConversation.h"
 #include "game/support/GameFixture.h"
+#include "game/support/ScreenProbe.h"
 
 namespace hog::testing {
 
 // The real game from its first scene, headless with the offscreen renderer, on a system set to
 // a chosen language: a returning player (chapter 1 open) who lands on the packages screen.
-class BootedGame : public GameFixture {
+class BootedGame : public GameFixture, public ScreenProbe {
 protected:
     static constexpr float FRAME = 1.0f / 60;
 
@@ -146,44 +147,6 @@ protected:
         // The episode's end conversation comes before the victory.
         PressThroughConversation();
         return found;
-    }
-
-    static void TapWorld(stage::Vec3 world) {
-        const stage::Vec3 screen = stage::Camera::Main()->WorldToScreen(world);
-        stage::InputQueue::PushMouseDown(screen.XY());
-        stage::FrameLoop::Step(FRAME);
-        stage::InputQueue::PushMouseUp(screen.XY());
-        stage::FrameLoop::Step(FRAME);
-    }
-
-    // A tap through the input queue on the middle of an interface element.
-    static void TapElement(const std::string& path) {
-        stage::Object* o = stage::World::FindByPath(path, true);
-        ASSERT_NE(o, nullptr) << path;
-        ASSERT_TRUE(o->IsActiveInHierarchy()) << path << " is hidden";
-        const auto at = stage::SceneQuery::TapPoint(*o);
-        ASSERT_TRUE(at.has_value()) << path;
-        stage::InputQueue::PushMouseDown(*at);
-        stage::FrameLoop::Step(FRAME);
-        stage::InputQueue::PushMouseUp(*at);
-        stage::FrameLoop::Step(FRAME);
-    }
-
-    static bool Shown(const std::string& path) {
-        const stage::Object* o = stage::World::FindByPath(path, true);
-        return o && o->IsActiveInHierarchy();
-    }
-
-    static std::string TextAt(const std::string& path) {
-        const stage::Object* o = stage::World::FindByPath(path, true);
-        const stage::Text* text = o ? o->GetComponent<stage::Text>() : nullptr;
-        return text ? text->GetText() : "<no text at " + path + ">";
-    }
-
-    static std::string Shot(const std::string& name) {
-        const std::string folder = std::string(HOG_BINARY_DIR) + "/screenshots";
-        std::filesystem::create_directories(folder);
-        return folder + "/" + name + ".png";
     }
 
     static void TakeShot(const std::string& name) {
