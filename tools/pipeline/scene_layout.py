@@ -202,10 +202,10 @@ def template(placements, frame_sizes=None, findable_fields=None):
     return {"id": "findable", "name": "FindableObjects", "children": children}
 
 
-def frame_sizes(atlas_folder):
-    """Object name to its frame's world size, from the pipeline's frame tables."""
+def atlas_frames(atlas_folder):
+    """Every (sprite name, frame entry) of the pipeline's frame tables in this folder; pages
+    that cannot be read are passed over."""
     import pathlib
-    sizes = {}
     for page in sorted(pathlib.Path(atlas_folder).glob("*.json")):
         try:
             table = json.loads(page.read_text(encoding="utf-8"))
@@ -213,9 +213,15 @@ def frame_sizes(atlas_folder):
             continue
         if not isinstance(table, dict) or not isinstance(table.get("frames"), dict):
             continue
-        for name, frame in table["frames"].items():
-            ppu = frame.get("pixelsPerUnit", 100) or 100
-            sizes[name] = (frame["rect"][2] / ppu, frame["rect"][3] / ppu)
+        yield from table["frames"].items()
+
+
+def frame_sizes(atlas_folder):
+    """Object name to its frame's world size, from the pipeline's frame tables."""
+    sizes = {}
+    for name, frame in atlas_frames(atlas_folder):
+        ppu = frame.get("pixelsPerUnit", 100) or 100
+        sizes[name] = (frame["rect"][2] / ppu, frame["rect"][3] / ppu)
     return sizes
 
 

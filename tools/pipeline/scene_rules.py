@@ -288,22 +288,13 @@ def resolve(placements, layout, surface_map, frames, min_pixels, pixels_per_unit
 def piece_frames(atlas_folder):
     """Sprite name to (kept width, kept height, offset x, offset y, source width, source height),
     in world units, from the pipeline's frame tables."""
-    import json
-    import pathlib
     out = {}
-    for page in sorted(pathlib.Path(atlas_folder).glob("*.json")):
-        try:
-            table = json.loads(page.read_text(encoding="utf-8"))
-        except (OSError, ValueError):
-            continue
-        if not isinstance(table, dict) or not isinstance(table.get("frames"), dict):
-            continue
-        for name, f in table["frames"].items():
-            ppu = f.get("pixelsPerUnit", 100) or 100
-            w, h = f["rect"][2], f["rect"][3]
-            ox, oy = f.get("offset", [0, 0])
-            sw, sh = f.get("sourceSize", [w, h])
-            out[name] = (w / ppu, h / ppu, ox / ppu, oy / ppu, sw / ppu, sh / ppu)
+    for name, f in sl.atlas_frames(atlas_folder):
+        ppu = f.get("pixelsPerUnit", 100) or 100
+        w, h = f["rect"][2], f["rect"][3]
+        ox, oy = f.get("offset", [0, 0])
+        sw, sh = f.get("sourceSize", [w, h])
+        out[name] = (w / ppu, h / ppu, ox / ppu, oy / ppu, sw / ppu, sh / ppu)
     return out
 
 
