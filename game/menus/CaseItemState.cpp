@@ -25,6 +25,7 @@
 #include "game/menus/IMenuSounds.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/PackagesScreen.h"
+#include "game/menus/ProgressBarFill.h"
 #include "game/menus/PackagesTexts.h"
 
 namespace hog {
@@ -216,23 +217,7 @@ stage::Routine CaseItemState::FillProgress() {
     const int ep = _packageInfo ? ProgressManager::GetReachedEpisodeNumber(CurrChapterNumber, _packageInfo.get()) : 0;
     const float from = stage::Mathf::Clamp01(float(ep - 1) * 0.2f);
     const float to = stage::Mathf::Clamp01(float(ep) * 0.2f);
-    const stage::Ref<stage::UiImage> bar = Progress;
-    if (stage::UiImage* b = bar.Get()) b->SetFillAmount(from);
-    co_await stage::EndOfFrame();
-    const stage::Ref<stage::Object> particle = ProgressParticle;
-    if (stage::Object* p = particle.Get()) p->SetActive(true);
-    for (float elapsed = 0; elapsed < 1; elapsed += stage::Time::DeltaTime()) {
-        const float fill = stage::Mathf::Lerp(from, to, elapsed);
-        if (stage::UiImage* b = bar.Get()) b->SetFillAmount(fill);
-        if (stage::Object* p = particle.Get(); p && bar) {
-            const float width = bar->GetObject()->GetComponent<stage::RectTransform>()->GetWidth();
-            if (auto* rect = p->GetComponent<stage::RectTransform>()) rect->SetAnchoredPosition({fill * width, 0});
-        }
-        co_await stage::NextFrame();
-    }
-    if (stage::UiImage* b = bar.Get()) b->SetFillAmount(to);
-    co_await stage::Wait(0.1);
-    if (stage::Object* p = particle.Get()) p->SetActive(false);
+    co_await FillProgressBar(Progress, ProgressParticle, from, to, 1);
     EnableAllButtons(true);
 }
 

@@ -27,6 +27,7 @@
 #include "game/menus/IMenuSounds.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/PackagesScreen.h"
+#include "game/menus/ProgressBarFill.h"
 #include "game/menus/PackagesTexts.h"
 
 namespace hog {
@@ -327,27 +328,7 @@ stage::Routine ChapterItemState::FillProgress() {
     const int maxEpisodes = MaxEpisodes();
     const float from = ProgressFillFor(CurrChapterNumber, ep - 1, maxEpisodes);
     const float to = ProgressFillFor(CurrChapterNumber, ep, maxEpisodes);
-    const stage::Ref<stage::UiImage> bar = Progress;
-    if (stage::UiImage* b = bar.Get()) b->SetFillAmount(from);
-    co_await stage::EndOfFrame();
-    const stage::Ref<stage::Object> particle = ProgressParticle;
-    if (stage::Object* p = particle.Get()) {
-        const float width = bar ? bar->GetObject()->GetComponent<stage::RectTransform>()->GetWidth() : 0;
-        if (auto* rect = p->GetComponent<stage::RectTransform>()) rect->SetAnchoredPosition({from * width, 0});
-        p->SetActive(true);
-    }
-    for (float elapsed = 0; elapsed < PROGRESS_FILL_SECONDS; elapsed += stage::Time::DeltaTime()) {
-        const float fill = stage::Mathf::Lerp(from, to, elapsed / PROGRESS_FILL_SECONDS);
-        if (stage::UiImage* b = bar.Get()) b->SetFillAmount(fill);
-        if (stage::Object* p = particle.Get(); p && bar) {
-            const float width = bar->GetObject()->GetComponent<stage::RectTransform>()->GetWidth();
-            if (auto* rect = p->GetComponent<stage::RectTransform>()) rect->SetAnchoredPosition({fill * width, 0});
-        }
-        co_await stage::NextFrame();
-    }
-    if (stage::UiImage* b = bar.Get()) b->SetFillAmount(to);
-    co_await stage::Wait(0.1);
-    if (stage::Object* p = particle.Get()) p->SetActive(false);
+    co_await FillProgressBar(Progress, ProgressParticle, from, to, PROGRESS_FILL_SECONDS);
     EnableButtonsUnlessFirstTutorial(ep);
 }
 
