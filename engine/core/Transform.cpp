@@ -41,6 +41,7 @@ Vec3 Transform::GetPosition() const {
 }
 
 void Transform::SetPosition(Vec3 world) {
+    ++sChanges;
     const Transform* parent = GetParent();
     _localPosition = parent ? parent->InverseTransformPoint(world) : world;
 }
@@ -53,6 +54,7 @@ float Transform::WorldRotationRaw() const {
 float Transform::GetRotation() const { return Mathf::NormalizeAngle(WorldRotationRaw()); }
 
 void Transform::SetRotation(float worldDegrees) {
+    ++sChanges;
     const Transform* parent = GetParent();
     _localRotation = worldDegrees - (parent ? parent->WorldRotationRaw() : 0.0f);
 }
@@ -60,6 +62,17 @@ void Transform::SetRotation(float worldDegrees) {
 Vec3 Transform::GetLossyScale() const {
     const Transform* parent = GetParent();
     return parent ? Vec3::Scale(parent->GetLossyScale(), _localScale) : _localScale;
+}
+
+void Transform::GetPositionAndScale(Vec3& position, Vec3& scale) const {
+    const Transform* parent = GetParent();
+    if (!parent) {
+        position = _localPosition;
+        scale = _localScale;
+        return;
+    }
+    position = parent->TransformPoint(_localPosition);
+    scale = Vec3::Scale(parent->GetLossyScale(), _localScale);
 }
 
 }  // namespace stage

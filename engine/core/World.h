@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,6 +72,11 @@ public:
             return true;
         });
     }
+    // Changes whenever what the finds above would visit may have changed (an activation, a
+    // component added or going, an object moved, destroyed or adopted, a scene applied), so a
+    // caller can keep a find's result while it stays the same.
+    static uint64_t StructureVersion() { return sStructureVersion; }
+
     // "Root/Child/Leaf" from any surviving root or scene root.
     static Object* FindByPath(std::string_view path, bool includeInactive = false);
     // Every root: surviving ones first, then the scene's.
@@ -120,6 +126,8 @@ private:
         std::unique_ptr<PendingScene> pendingScene;
     };
     static Data& State();
+    static void StructureChanged() { ++sStructureVersion; }
+    static inline uint64_t sStructureVersion = 1;
 
     static void Activate(Object* object);
     static void Deactivate(Object* object);
