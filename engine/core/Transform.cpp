@@ -41,9 +41,8 @@ Vec3 Transform::GetPosition() const {
 }
 
 void Transform::SetPosition(Vec3 world) {
-    ++sChanges;
     const Transform* parent = GetParent();
-    _localPosition = parent ? parent->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
 }
 
 float Transform::WorldRotationRaw() const {
@@ -54,9 +53,8 @@ float Transform::WorldRotationRaw() const {
 float Transform::GetRotation() const { return Mathf::NormalizeAngle(WorldRotationRaw()); }
 
 void Transform::SetRotation(float worldDegrees) {
-    ++sChanges;
     const Transform* parent = GetParent();
-    _localRotation = worldDegrees - (parent ? parent->WorldRotationRaw() : 0.0f);
+    SetLocalRotation(worldDegrees - (parent ? parent->WorldRotationRaw() : 0.0f));
 }
 
 Vec3 Transform::GetLossyScale() const {

@@ -15,24 +15,24 @@ public:
 
     Vec3 GetLocalPosition() const { return _localPosition; }
     void SetLocalPosition(Vec3 p) {
+        if (Same(p, _localPosition)) return;
         _localPosition = p;
         ++sChanges;
     }
     // Rotation about z, read back in [0, 360).
     float GetLocalRotation() const;
     void SetLocalRotation(float degrees) {
+        if (degrees == _localRotation) return;
         _localRotation = degrees;
         ++sChanges;
     }
     Vec3 GetLocalScale() const { return _localScale; }
     void SetLocalScale(Vec3 s) {
+        if (Same(s, _localScale)) return;
         _localScale = s;
         ++sChanges;
     }
-    void SetLocalScale(float uniform) {
-        _localScale = {uniform, uniform, uniform};
-        ++sChanges;
-    }
+    void SetLocalScale(float uniform) { SetLocalScale(Vec3{uniform, uniform, uniform}); }
 
     Vec3 GetPosition() const;
     void SetPosition(Vec3 world);
@@ -52,13 +52,16 @@ public:
 
     void Translate(Vec3 delta) { SetPosition(GetPosition() + delta); }
 
-    // Counts every change of any transform's local values: world values worked out while it
-    // (and the world's structure, which moves objects between parents) stays the same still hold.
+    // Counts every change of any transform's local values (a value set to what it was is no
+    // change): world values worked out while it (and the world's structure, which moves objects
+    // between parents) stays the same still hold.
     static uint64_t Changes() { return sChanges; }
 
 private:
     // The raw sum of rotations up the chain, not normalised.
     float WorldRotationRaw() const;
+    // Exactly the same numbers (not the tolerant comparison of vectors).
+    static bool Same(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
     Object& _owner;
     Vec3 _localPosition{};
