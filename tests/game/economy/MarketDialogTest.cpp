@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Runtime.h"
+#include "engine/services/AdService.h"
 #include "engine/ui/Text.h"
 #include "game/analytics/Constants.h"
 #include "game/analytics/PlayersTrail.h"
@@ -52,7 +54,14 @@ protected:
         }
         if (wallet.GetEnergyCount() < energy) wallet.AddEnergy(energy - wallet.GetEnergyCount(), true, true);
     }
+    void TearDown() override {
+        stage::Runtime::Stop();
+        stage::AdService::Reset();
+        testing::PackagesSceneFixture::TearDown();
+    }
     bool Boot() {
+        // As the launcher does: service callbacks come back through the runtime's queue.
+        stage::Runtime::Start({_folder.Path(), true, false});
         ProgressManager::SetReachedEpisodeNumber(0, 2, part1Package.get());
         ProgressManager::SetReachedChapterNumber(1, part1Package.get());
         return BootToPackages();
@@ -249,6 +258,33 @@ TEST_F(MarketDialogTest, OpenedFromAnEpisodeOnlyCoinsAndPackagesAreOffered) {
     // And each header opens its own tab again.
     Tap(std::string(BODY) + "/CoinsHeader");
     EXPECT_EQ(Market()->GetOpenTab(), "coins");
+}
+
+}  // namespace
+}  // namespace hog
+
+namespace hog {
+namespace {
+
+TEST_F(MarketDialogTest, TheAdButtonShowsOurAdvertisementAndItsCloseAfterTheCountdownGivesTenEnergy) {
+    ASSERT_TRUE(Boot());
+    SetEnergy(58);
+    OpenFromMarketButton();
+    Tap(std::string(BODY) + "/EnergyPage/Content/WithIncreaseBar/AdEnergy/Button");
+    Advance(1.0f);
+    ASSERT_TRUE(Shown("AdScreen/Panel"));
+    EXPECT_FALSE(Shown("AdScreen/Panel/Close"));
+    EXPECT_EQ(TextAt("AdScreen/Panel/Countdown/Seconds"), "4");
+    Screenshot("ad_screen_countdown");
+    Advance(4.5f);
+    ASSERT_TRUE(Shown("AdScreen/Panel/Close"));
+    EXPECT_TRUE(Shown("AdScreen/Panel/RewardEarned"));
+    Screenshot("ad_screen_reward_earned");
+    EXPECT_EQ(Wallet().GetEnergyCount(), 58);
+    Tap("AdScreen/Panel/Close");
+    Advance(0.3f);
+    EXPECT_FALSE(Shown("AdScreen/Panel"));
+    EXPECT_EQ(Wallet().GetEnergyCount(), 68);
 }
 
 }  // namespace
