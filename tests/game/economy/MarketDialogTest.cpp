@@ -9,7 +9,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Runtime.h"
+#include "engine/platform/Settings.h"
 #include "engine/services/AdService.h"
+#include "engine/services/PurchaseService.h"
+#include "game/economy/IAPManager.h"
 #include "engine/ui/Text.h"
 #include "game/analytics/Constants.h"
 #include "game/analytics/PlayersTrail.h"
@@ -57,11 +60,17 @@ protected:
     void TearDown() override {
         stage::Runtime::Stop();
         stage::AdService::Reset();
+        stage::PurchaseService::Reset();
+        IAPManager::ResetForTests();
         testing::PackagesSceneFixture::TearDown();
     }
     bool Boot() {
-        // As the launcher does: service callbacks come back through the runtime's queue.
+        // As the launcher does: service callbacks come back through the runtime's queue, and the
+        // desktop store finds its listings and key beside the assets.
         stage::Runtime::Start({_folder.Path(), true, false});
+        stage::Settings::OverrideString("desktopStoreListings", stage::testing::SourceDir() + "/assets/store/listings.json");
+        stage::Settings::OverrideString("desktopStoreKeyFile", stage::testing::SourceDir() + "/tools/receipts/test_store_key.hex");
+        stage::Settings::OverrideString("receiptKey", "fe59c21727d7a706ee512ab3edadf73617ccceda265ffb23ad693c49d61c9355");
         ProgressManager::SetReachedEpisodeNumber(0, 2, part1Package.get());
         ProgressManager::SetReachedChapterNumber(1, part1Package.get());
         return BootToPackages();
@@ -285,6 +294,57 @@ TEST_F(MarketDialogTest, TheAdButtonShowsOurAdvertisementAndItsCloseAfterTheCoun
     Advance(0.3f);
     EXPECT_FALSE(Shown("AdScreen/Panel"));
     EXPECT_EQ(Wallet().GetEnergyCount(), 68);
+}
+
+}  // namespace
+}  // namespace hog
+
+namespace hog {
+namespace {
+
+TEST_F(MarketDialogTest, ACoinPackIsBoughtThroughTheStoresSheetAndTheStarterPackGivesWayToTheStandardOne) {
+    ASSERT_TRUE(Boot());
+    SetCoins(100);
+    OpenFromMarketButton();
+    Tap(std::string(BODY) + "/CoinsHeader");
+    // The store's prices are written into the cards.
+    EXPECT_EQ(TextAt(std::string(BODY) + "/CoinsPage/Content/Coins8000/Button/Price"), "$4.99");
+    Tap(std::string(BODY) + "/CoinsPage/Content/Coins8000/Button");
+    ASSERT_TRUE(Shown("PurchaseSheet/Panel"));
+    EXPECT_EQ(TextAt("PurchaseSheet/Panel/Sheet/Question"), "Buy 8,000 coins for $4.99?");
+    Screenshot("purchase_sheet");
+    Tap("PurchaseSheet/Panel/Sheet/Buy");
+    Advance(0.3f);
+    EXPECT_EQ(Wallet().GetCoinsCount(), 8100);
+    EXPECT_FALSE(Shown(MARKET));
+    EXPECT_EQ(PlayersTrail::Get().substr(PlayersTrail::Get().size() - 2), "P5");
+    // The read-out counts from the old balance up to the new one.
+    const int shown = std::stoi(TextAt("PackagesCanvas/CoinsPanel/Count"));
+    EXPECT_GE(shown, 100);
+    Advance(1.5f);
+    EXPECT_EQ(TextAt("PackagesCanvas/CoinsPanel/Count"), "8100");
+
+    // The starter pack once, then the standard pack in its place.
+    OpenFromMarketButton();
+    Tap(std::string(BODY) + "/PackagesHeader");
+    EXPECT_TRUE(Shown(std::string(BODY) + "/PackagesPage/Content/StarterPack"));
+    EXPECT_FALSE(Shown(std::string(BODY) + "/PackagesPage/Content/StandardPack"));
+    Tap(std::string(BODY) + "/PackagesPage/Content/StarterPack/Button");
+    Tap("PurchaseSheet/Panel/Sheet/Buy");
+    Advance(0.3f);
+    EXPECT_EQ(Wallet().GetCoinsCount(), 13100);
+    OpenFromMarketButton();
+    Tap(std::string(BODY) + "/PackagesHeader");
+    EXPECT_FALSE(Shown(std::string(BODY) + "/PackagesPage/Content/StarterPack"));
+    EXPECT_TRUE(Shown(std::string(BODY) + "/PackagesPage/Content/StandardPack"));
+    // Cancelled on the sheet: a clear message and nothing bought.
+    Tap(std::string(BODY) + "/PackagesPage/Content/StandardPack/Button");
+    Tap("PurchaseSheet/Panel/Sheet/Cancel");
+    Advance(0.2f);
+    EXPECT_EQ(TextAt("PurchaseSheet/Panel/Sheet/Question"), "Purchase cancelled.");
+    Tap("PurchaseSheet/Panel/Sheet/Ok");
+    EXPECT_FALSE(Shown("PurchaseSheet/Panel"));
+    EXPECT_EQ(Wallet().GetCoinsCount(), 13100);
 }
 
 }  // namespace
