@@ -12,6 +12,8 @@ PACKAGES=(
   libutf8proc-dev nlohmann-json3-dev libvorbis-dev libzstd-dev
   # Purchase receipts: Ed25519 signatures through OpenSSL's crypto library
   libssl-dev
+  # The store side's receipt tool (tools/receipts) signs with the openssl command
+  openssl
   # Tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   # The web server the download tests run against, as production serves the chapters
