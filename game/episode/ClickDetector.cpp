@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiRaycast.h"
+#include "game/cutscenes/Cutscene.h"
 #include "game/episode/CameraMovement.h"
 #include "game/episode/GameController.h"
 #include "game/episode/Timer.h"
@@ -59,8 +60,11 @@ stage::Vec3 ClickDetector::PointerWorldPosition() const {
 
 void ClickDetector::Clicked() {
     GameController* game = GameController::Instance.Get();
-    // A tutorial dialog on screen and a running cutscene also stop misses once they exist.
-    if (IsPointerOverUIObject() || (game && (game->GetTimeIsUp() || game->GetGameStatus()))) return;
+    // A tutorial dialog on screen also stops misses once it exists.
+    if (IsPointerOverUIObject() || (game && (game->GetTimeIsUp() || game->GetGameStatus())) ||
+        Cutscene::sIsCutsceneStarted) {
+        return;
+    }
     if (clickTimes.size() <= 2) {
         clickTimes.push_back(float(stage::Time::UnscaledTimeSinceStart()));
         if (wrongClickRoutine) StopRoutine(wrongClickRoutine);

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/UiRaycast.h"
+#include "game/cutscenes/Cutscene.h"
 #include "game/episode/CameraMovement.h"
 #include "game/episode/ClueComponent.h"
 #include "game/episode/GameController.h"
@@ -115,10 +116,9 @@ bool FindableObject::TapIsBlocked() const {
     GameController* game = GameController::Instance.Get();
     const CameraMovement* camera = CameraMovement::Instance.Get();
     const auto* dialogs = stage::World::FindObjectOfType<DialogsController>();
-    // A running cutscene and a tutorial dialog that does not allow touches are tested here too
-    // once those parts exist.
+    // A tutorial dialog that does not allow touches is tested here too once that part exists.
     return (camera && camera->GetIsUserUseZoom()) || isFounded || (dialogs && dialogs->GetThereIsAnOpenedDialog()) ||
-           IsPointerOverUIObject() || (game && game->GetTimeIsUp());
+           IsPointerOverUIObject() || (game && game->GetTimeIsUp()) || Cutscene::sIsCutsceneStarted;
 }
 
 bool FindableObject::Collect(int slot, FindableObject& object) {
