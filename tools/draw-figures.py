@@ -417,8 +417,8 @@ def eyes_rig():
                 "lower": {"translate": [{"time": t, "x": 0, "y": shut - y} for t, y in points]}}
 
     anims = {
-        "waking_up": {"duration": 8.5, "bones": lids([(0, shut), (1.5, shut), (2.6, half), (3.2, shut), (4.4, 6.0),
-                                                       (5.0, 4.0), (6.4, open_), (8.5, open_)])},
+        "waking_up": {"duration": 8.6, "bones": lids([(0, shut), (3.0, shut), (4.2, half), (4.8, shut), (6.0, 6.0),
+                                                       (6.6, 4.0), (8.0, open_), (8.6, open_)])},
         "eyes_closing": {"duration": 2.2, "bones": lids([(0, open_), (0.8, half), (1.1, 6.5), (2.0, shut), (2.2, shut)])},
     }
     return "figure_eyes", {"bones": bones, "slots": slots, "skins": {"default": skin}, "animations": anims}

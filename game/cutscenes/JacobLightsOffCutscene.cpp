@@ -29,6 +29,9 @@ void JacobLightsOffCutscene::StartCutscene() {
         MinigameIsOver();
         return;
     }
+    // The man at the lamps is there until the lights go (he may be staged hidden for the
+    // chapter's other episodes).
+    SetShown(_Jacob.Get(), true);
     SetShown(_lightsOffAnim.Get(), false);
     SetShown(_minigame.Get(), false);
     SetShown(_lightCircle.Get(), false);

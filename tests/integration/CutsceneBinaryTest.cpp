@@ -205,3 +205,80 @@ TEST_F(CutsceneBinary, TheLastEpisodeOfPartOneEndsOnItsScreenWhoseButtonLeadsBac
     }
     EXPECT_NE(events.find("continue_btn_in_part_1_pressed"), std::string::npos) << events;
 }
+
+TEST_F(CutsceneBinary, TheHeroineWakesUnderGuardAndPlayStartsOnceTheDoorIsShut) {
+    StoreReachedEpisode(6, 0);
+    const std::string enter = EnterReachedEpisode();
+    ASSERT_FALSE(enter.empty());
+    const std::vector<std::string> objects = EpisodeObjects(enter);
+    ASSERT_GE(objects.size(), 6u) << Read("answers.txt") << Read("log.txt");
+
+    StoreReachedEpisode(6, 0);
+    const std::string cutscene = "Chapter_6/Cutscenes/NoraWakesUp";
+    const std::string script =
+        enter + Line({{"cmd", "find"}, {"path", WORDS_PANEL}, {"all", true}}) +                        // +0
+        Line({{"cmd", "find"}, {"path", cutscene + "/Brack"}, {"all", true}}) +                          // +1
+        Line({{"cmd", "wait"}, {"seconds", 1.5}}) +                                                       // +2
+        Line({{"cmd", "screenshot"}, {"file", shots + "/cutscene_waking_up.png"}}) +                      // +3
+        // A tap while she wakes finds nothing.
+        Line({{"cmd", "tap"}, {"path", objects[0]}}) +                                                    // +4
+        Get("Episode", "GameController", "foundedWordsCount") +                                           // +5
+        PressThrough(3) +                                                                                 // +6...
+        Line({{"cmd", "find"}, {"path", cutscene + "/LockedDoor"}, {"all", true}}) +
+        Line({{"cmd", "find"}, {"path", cutscene + "/Brack"}, {"all", true}}) +
+        Line({{"cmd", "until"}, {"path", WORDS_PANEL}, {"active", true}, {"timeout", 3}}) +
+        Line({{"cmd", "tap"}, {"path", objects[0]}}) +
+        Line({{"cmd", "until"}, {"path", "Episode"}, {"component", "GameController"}, {"field", "foundedWordsCount"},
+              {"equals", 1}, {"timeout", 1}}) +
+        Line({{"cmd", "prefs"}, {"global", "BASEMENT_WAKINGG_UP_CUTSCENE_IS_PASSED"}}) + Line({{"cmd", "quit"}});
+    const size_t start = CommandCount(enter);
+    const size_t after = start + 6 + PressAnswers(3);
+    const std::vector<json> a = RunScript(script);
+    ASSERT_EQ(a.size(), after + 7) << Read("answers.txt") << Read("log.txt");
+    ExpectAllOk(a);
+    // While she comes to: no words panel, the guard in the scene, taps ignored.
+    EXPECT_FALSE(a[start]["objects"][0].value("active", true)) << a[start].dump();
+    EXPECT_TRUE(a[start + 1]["objects"][0].value("active", false)) << a[start + 1].dump();
+    EXPECT_EQ(a[start + 5].value("value", -1), 0);
+    // After the conversation: the guard gone, the door shut, play on, the scene stored as seen.
+    EXPECT_TRUE(a[after]["objects"][0].value("active", false)) << a[after].dump();
+    EXPECT_FALSE(a[after + 1]["objects"][0].value("active", true)) << a[after + 1].dump();
+    EXPECT_TRUE(a[after + 5].value("exists", false)) << a[after + 5].dump();
+}
+
+TEST_F(CutsceneBinary, TheThiefLeavesHisCardAtTheStartAndStrikesTheHeroineDownAtTheEnd) {
+    StoreReachedEpisode(5, 4);
+    const std::string enter = EnterReachedEpisode();
+    ASSERT_FALSE(enter.empty());
+    const std::vector<std::string> objects = EpisodeObjects(enter);
+    ASSERT_GE(objects.size(), 6u) << Read("answers.txt") << Read("log.txt");
+
+    StoreReachedEpisode(5, 4);
+    const std::string cutscenes = "Chapter_5/Cutscenes/";
+    const std::string script =
+        enter + Line({{"cmd", "until"}, {"path", PANEL}, {"active", true}, {"timeout", 5}}) +            // +0
+        Line({{"cmd", "wait"}, {"seconds", 2}}) +                                                         // +1
+        Line({{"cmd", "screenshot"}, {"file", shots + "/cutscene_paper_crane.png"}}) +                    // +2
+        PressThrough(3) + Line({{"cmd", "wait"}, {"seconds", 2.5}}) +                                     // +3...
+        Line({{"cmd", "find"}, {"path", cutscenes + "AshbyLeavesHisCard/PaperCrane"}, {"all", true}}) +
+        Line({{"cmd", "until"}, {"path", WORDS_PANEL}, {"active", true}, {"timeout", 3}}) +
+        FindEverything(objects, false) + PressThrough(3) +
+        Line({{"cmd", "wait"}, {"seconds", 0.7}}) +
+        Line({{"cmd", "screenshot"}, {"file", shots + "/cutscene_struck_down.png"}}) +
+        Line({{"cmd", "get"}, {"path", "Main Camera"}, {"component", "Camera"}, {"field", "orthographicSize"}}) +
+        Line({{"cmd", "until"}, {"path", VICTORY}, {"active", true}, {"timeout", 8}}) +
+        Line({{"cmd", "get"}, {"path", "Main Camera"}, {"component", "Camera"}, {"field", "orthographicSize"}}) +
+        Line({{"cmd", "quit"}});
+    const size_t crane = CommandCount(enter) + 3 + PressAnswers(3) + 1;
+    const size_t hit = crane + 2 + FindAnswers(objects.size(), false) + PressAnswers(3);
+    const std::vector<json> a = RunScript(script);
+    ASSERT_EQ(a.size(), hit + 6) << Read("answers.txt") << Read("log.txt");
+    ExpectAllOk(a);
+    // The crane stays where he put it, and play goes on.
+    EXPECT_TRUE(a[crane]["objects"][0].value("active", false)) << a[crane].dump();
+    // The blow: the camera rushed in to half the view, and is zoomed out again for the victory.
+    EXPECT_NEAR(a[hit + 2].value("value", 0.0), 2.5, 0.01) << a[hit + 2].dump();
+    EXPECT_NEAR(a[hit + 4].value("value", 0.0), 5.0, 0.01) << a[hit + 4].dump();
+    const std::string log = Read("log.txt");
+    EXPECT_NE(log.find("AshbyStrikes starts"), std::string::npos) << log;
+}
