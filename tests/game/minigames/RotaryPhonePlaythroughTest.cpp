@@ -119,6 +119,22 @@ TEST_F(RotaryPhonePlaythroughTest, DiallingTheStudioFromThePhoneBookWinsTheAddre
     EXPECT_FALSE(GameController::Instance->IsMinigameRunning());
 }
 
+TEST_F(RotaryPhonePlaythroughTest, AHoleThatNeverMeetsTheStopTurnsForTheWholeLimitAndBackAndStillCounts) {
+    OpenThePhone();
+    stage::Object* stop = stage::World::FindByPath(std::string(ROOT) + "/FingerStop", true);
+    ASSERT_TRUE(stop);
+    stop->GetTransform().SetPosition({40, 40, 0});
+    TapWorld(HoleOf(1));
+    int frames = 0;
+    while (phone->IsAnimationStarted() && frames < int(5 / FRAME)) {
+        stage::FrameLoop::Step(FRAME);
+        ++frames;
+    }
+    EXPECT_NEAR(frames * FRAME, 2 * Phone::FORWARD_LIMIT, 3 * FRAME);
+    EXPECT_EQ(phone->GetCollectedNumber(), "1");
+    EXPECT_EQ(Display(), "1");
+}
+
 TEST_F(RotaryPhonePlaythroughTest, WrongNumbersShowTheBusyMessageTwiceAndThenTheHint) {
     OpenThePhone();
     const char* expected[] = {"part1_chapter_3_episode_4_wrong_number", "part1_chapter_3_episode_4_wrong_number",
