@@ -95,6 +95,22 @@ TEST_F(MinigamePiecesTest, TheBackdropFadesToItsOwnColourAndBackAndRunsItsComple
     EXPECT_NEAR(sprite->GetColor().a, drawn, 1e-5f);
 }
 
+TEST_F(MinigamePiecesTest, ABackdropSetToAppearFadesInEachTimeItIsShown) {
+    stage::Object* backdrop = Make(R"({"name": "Backdrop", "active": false,
+ "components": [{"type": "SpriteRenderer", "color": "#000000C0"}, {"type": "BlackBackgroundAnimation", "appearOnEnable": 0.5}]})");
+    ASSERT_TRUE(backdrop);
+    auto* sprite = backdrop->GetComponent<stage::SpriteRenderer>();
+    const float drawn = sprite->GetColor().a;
+    for (int shown = 0; shown < 2; ++shown) {
+        backdrop->SetActive(true);
+        StepFrames(5, FRAME);
+        EXPECT_NEAR(sprite->GetColor().a, drawn * 0.5f, 0.06f) << shown;
+        StepFrames(6, FRAME);
+        EXPECT_NEAR(sprite->GetColor().a, drawn, 1e-5f) << shown;
+        backdrop->SetActive(false);
+    }
+}
+
 TEST_F(MinigamePiecesTest, TheScaleAnimationReachesItsTargetInSixTenthsOfASecond) {
     stage::Object* backdrop = Make(BACKDROP);
     ASSERT_TRUE(backdrop);

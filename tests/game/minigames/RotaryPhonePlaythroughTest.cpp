@@ -3,7 +3,10 @@
 #include <string>
 
 #include "MinigamePlaythrough.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/WorldText.h"
+#include "game/flow/GamePreferences.h"
+#include "game/flow/PrefKeys.h"
 #include "game/economy/CurrenciesController.h"
 #include "game/episode/IRewardedSkipAd.h"
 #include "game/minigames/phone/Phone.h"
@@ -133,6 +136,21 @@ TEST_F(RotaryPhonePlaythroughTest, AHoleThatNeverMeetsTheStopTurnsForTheWholeLim
     EXPECT_NEAR(frames * FRAME, 2 * Phone::FORWARD_LIMIT, 3 * FRAME);
     EXPECT_EQ(phone->GetCollectedNumber(), "1");
     EXPECT_EQ(Display(), "1");
+}
+
+TEST_F(RotaryPhonePlaythroughTest, WithTheSoundOffTheDialTurnsTheSameButSilently) {
+    OpenThePhone();
+    auto* dialSound = stage::World::FindByPath(std::string(ROOT) + "/DialSound", true)->GetComponent<stage::AudioSource>();
+    ASSERT_TRUE(dialSound);
+    GamePreferences::Set(PrefKeys::SOUND_STATE, 0);
+    TapWorld(HoleOf(2));
+    EXPECT_TRUE(phone->IsAnimationStarted());
+    EXPECT_FALSE(dialSound->IsPlaying());
+    stage::FrameLoop::RunUntil([&] { return !phone->IsAnimationStarted(); }, int(3.5 / FRAME), FRAME);
+    GamePreferences::Set(PrefKeys::SOUND_STATE, 1);
+    TapWorld(HoleOf(3));
+    EXPECT_TRUE(dialSound->IsPlaying());
+    EXPECT_EQ(phone->GetCollectedNumber(), "23");
 }
 
 TEST_F(RotaryPhonePlaythroughTest, WrongNumbersShowTheBusyMessageTwiceAndThenTheHint) {
