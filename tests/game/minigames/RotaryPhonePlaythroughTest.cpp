@@ -102,6 +102,14 @@ TEST_F(RotaryPhonePlaythroughTest, DiallingTheStudioFromThePhoneBookWinsTheAddre
         EXPECT_EQ(book->GetCurrentPage(), page);
     }
 
+    // The number card in the dial's middle shows up close, and a press puts it away.
+    const std::string zoomed = std::string(ROOT) + "/ZoomedNumberCard";
+    TapWorld(stage::World::FindByPath(std::string(ROOT) + "/NumberCard", true)->GetTransform().GetPosition());
+    EXPECT_TRUE(Shown(zoomed));
+    TapWorld(stage::World::FindByPath(zoomed, true)->GetTransform().GetPosition());
+    EXPECT_FALSE(Shown(zoomed));
+    EXPECT_EQ(phone->GetCollectedNumber(), "") << "neither press dialled";
+
     DialDigit(4);
     // A press while the dial turns counts for nothing.
     TapWorld(HoleOf(3));
