@@ -5,6 +5,8 @@
 #include "MinigamePlaythrough.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/WorldText.h"
+#include "game/flow/Episode.h"
+#include "game/flow/EpisodeInfo.h"
 #include "game/flow/GamePreferences.h"
 #include "game/flow/PrefKeys.h"
 #include "game/economy/CurrenciesController.h"
@@ -159,6 +161,22 @@ TEST_F(RotaryPhonePlaythroughTest, WithTheSoundOffTheDialTurnsTheSameButSilently
     TapWorld(HoleOf(3));
     EXPECT_TRUE(dialSound->IsPlaying());
     EXPECT_EQ(phone->GetCollectedNumber(), "23");
+}
+
+TEST_F(RotaryPhonePlaythroughTest, WithoutAnEndConversationTheAddressIsWrittenAtOnce) {
+    OpenThePhone();
+    // An episode whose data lists no conversation for the end of the minigame.
+    Episode* episode = stage::World::FindObjectOfType<Episode>();
+    ASSERT_TRUE(episode && episode->GetEpisodeInfo());
+    episode->GetEpisodeInfo()->SetConversations({}, {});
+    DialogSystemController::Instance->LoadConversations();
+    DialNumber("435");
+    TapWorld(HoleOf(5));
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return Shown(std::string(ROOT) + "/AddressWriting"); }, int(6 / FRAME), FRAME))
+        << Lines(quiet);
+    EXPECT_TRUE(ShownConversation().empty());
+    GameController& game = *GameController::Instance;
+    EXPECT_TRUE(stage::FrameLoop::RunUntil([&] { return game.GetGameStatus(); }, int(7 / FRAME), FRAME)) << Lines(quiet);
 }
 
 TEST_F(RotaryPhonePlaythroughTest, WrongNumbersShowTheBusyMessageTwiceAndThenTheHint) {
