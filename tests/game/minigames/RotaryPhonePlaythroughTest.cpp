@@ -10,7 +10,9 @@
 #include "game/flow/GamePreferences.h"
 #include "game/flow/PrefKeys.h"
 #include "game/economy/CurrenciesController.h"
-#include "game/episode/IRewardedSkipAd.h"
+#include "engine/platform/Runtime.h"
+#include "engine/services/AdService.h"
+#include "game/economy/AdsManager.h"
 #include "game/minigames/phone/Phone.h"
 #include "game/minigames/phone/PhoneBook.h"
 
@@ -18,18 +20,6 @@ namespace hog {
 namespace {
 
 constexpr const char* ROOT = "Chapter_3/RotaryPhoneMinigame";
-
-// An advertising layer whose advertisement is always ready and always watched to its end.
-class WatchedToTheEnd : public stage::Component, public IRewardedSkipAd {
-public:
-    bool ShowRewardedToSkipMinigame() override {
-        ++shown;
-        if (auto* game = GameController::Instance.Get()) game->SkipMinigame();
-        return true;
-    }
-    void TryToLoadRewardedIfItsNotLoaded() override {}
-    int shown = 0;
-};
 
 // Chapter 3 episode 4: the telephone on the desk opens the rotary phone; the number of the
 // photographer's studio is looked up in the phone book and dialled hole by hole.
@@ -223,7 +213,18 @@ TEST_F(RotaryPhonePlaythroughTest, SkippingMidTurnWithCoinsRingsThroughAsTheRigh
     FinishAfterTheCall();
 }
 
-TEST_F(RotaryPhonePlaythroughTest, TooFewCoinsKeepThePhoneAndAnAdvertisementSkipsIt) {
+TEST_F(RotaryPhonePlaythroughTest, TooFewCoinsKeepThePhoneAndAnAdvertisementWatchedToTheEndSkipsIt) {
+    // The advertising layer answers through the runtime's main-thread queue, as in the program.
+    struct RuntimeRun {
+        explicit RuntimeRun(const std::string& folder) {
+            stage::Runtime::Start({folder, true, false});
+            stage::AdService::Reset();
+        }
+        ~RuntimeRun() {
+            stage::AdService::Reset();
+            stage::Runtime::Stop();
+        }
+    } runtime(_folder.Path());
     OpenThePhone();
     CurrenciesController* wallet = CurrenciesController::Instance.Get();
     ASSERT_TRUE(wallet);
@@ -237,19 +238,29 @@ TEST_F(RotaryPhonePlaythroughTest, TooFewCoinsKeepThePhoneAndAnAdvertisementSkip
     EXPECT_FALSE(phone->IsCompleted());
     EXPECT_TRUE(GameController::Instance->IsMinigameRunning());
 
-    // The market opened instead; closed again, the advertisement pays for the skip.
+    // The market opened instead; closed again, a rewarded advertisement watched to its end pays
+    // for the skip.
     if (DialogsController* dialogs = stage::World::FindObjectOfType<DialogsController>()) dialogs->ShowMarketDialog(false, true);
     stage::FrameLoop::Advance(0.6, FRAME);
-    auto* ads = stage::Object::Create("Ads")->AddComponent<WatchedToTheEnd>();
     if (!Shown("DialogsCanvas/SkipMinigameDialog/Body/SkipWithAdButton")) {
         TapElement("DialogsCanvas/SkipMinigameDialog/ActiveSkipButton");
         stage::FrameLoop::Advance(0.6, FRAME);
     }
+    AdsManager* ads = stage::World::FindObjectOfType<AdsManager>();
+    ASSERT_TRUE(ads);
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([&] { return ads->IsRewardedLoaded(); }, int(5 / FRAME), FRAME));
     TapElement("DialogsCanvas/SkipMinigameDialog/Body/SkipWithAdButton");
-    EXPECT_EQ(ads->shown, 1);
-    EXPECT_TRUE(phone->IsCompleted());
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return Shown("AdScreen/Panel/Close"); },
+                                           int((stage::AdService::REWARDED_SECONDS + 2) / FRAME), FRAME));
+    EXPECT_FALSE(phone->IsCompleted()) << "nothing is granted before the advertisement closes";
+    TapElement("AdScreen/Panel/Close");
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([&] { return phone->IsCompleted(); }, int(1 / FRAME), FRAME));
     EXPECT_EQ(wallet->GetCoinsCount(), 499);
     FinishAfterTheCall();
+    const std::string events = AnalyticsEvents();
+    const size_t skipped = events.find("minigame_skipped_with_ads");
+    ASSERT_NE(skipped, std::string::npos) << events;
+    EXPECT_NE(events.find("ch_3_ep_4", skipped), std::string::npos);
 }
 
 }  // namespace

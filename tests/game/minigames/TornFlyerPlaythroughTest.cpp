@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <vector>
 
 #include "MinigamePlaythrough.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/services/AnalyticsService.h"
 #include "game/economy/CurrenciesController.h"
 #include "game/episode/Timer.h"
 #include "game/minigames/puzzle/PuzzleManager.h"
@@ -144,11 +140,7 @@ TEST_F(TornFlyerPlaythroughTest, SkippingWithCoinsHandsOverTheSameClueWithoutAny
     EXPECT_TRUE(stage::FrameLoop::RunUntil([] { return Shown(VICTORY); }, int(4 / FRAME), FRAME)) << Lines(quiet);
 
     // The opening with the chapter, the paid skip with the episode.
-    stage::AnalyticsService::Flush();
-    std::ifstream file(std::filesystem::path(_folder.Path()) / "analytics.jsonl");
-    std::stringstream events;
-    events << file.rdbuf();
-    const std::string log = events.str();
+    const std::string log = AnalyticsEvents();
     const size_t opened = log.find("minigame_opened_");
     ASSERT_NE(opened, std::string::npos) << log;
     EXPECT_NE(log.find("\"2\"", opened), std::string::npos);
