@@ -7,6 +7,7 @@
 #include "engine/services/Localization.h"
 #include "engine/services/StringTable.h"
 #include "engine/text/CaseMapping.h"
+#include "engine/render/WorldText.h"
 #include "engine/ui/Text.h"
 #include "game/flow/ContentPaths.h"
 #include "game/flow/ProgressManager.h"
@@ -42,6 +43,8 @@ void LocalizedText::SetKey(std::string k) {
 void LocalizedText::Refresh() {
     if (key.empty()) return;
     if (stage::Text* text = GetComponent<stage::Text>()) text->SetText(Translate(key, table));
+    // Labels drawn in the world (a location's name by its way in) follow the language too.
+    if (stage::WorldText* text = GetComponent<stage::WorldText>()) text->SetText(Translate(key, table));
 }
 
 void LocalizedText::OnEnable() {
