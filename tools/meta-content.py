@@ -407,8 +407,8 @@ def build_reception(sprite_of):
                 icons = [sprite_of(names[0])]
             refs.append(task_object(loc, c, info, kind, icons, effect, gone, kids))
         clusters.append(refs)
-    back = way(loc, "OUTDOOR", world(160, 560), "meta.location_1")
-    office = way(loc, "OFFICE", world(2380, 560), "meta.location_3")
+    back = way(loc, "OUTDOOR", world(420, 690), "meta.location_1")
+    office = way(loc, "OFFICE", world(2150, 690), "meta.location_3")
     return loc, clusters, [back, office]
 
 

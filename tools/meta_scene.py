@@ -73,6 +73,10 @@ def top_panels(packages_scene):
             if "id" in o:
                 o["id"] = "top_" + o["id"]
             o["components"] = [c for c in o.get("components", []) if c["type"] != "Button"]
+            for c in o["components"]:
+                for k, v in c.items():
+                    if isinstance(v, str) and v.startswith("#"):
+                        c[k] = "#top_" + v[1:]
             for c in o.get("children", []):
                 rename(c)
         rename(panel)
@@ -143,7 +147,7 @@ def selection_panel():
     cells = []
     for i in range(3):
         x = (i - 1) * 240
-        cells.append(obj(f"Cell_{i}", [rt((0.5, 0.5), (x, 10), (200, 200)), image("clue_slot", raycast=True),
+        cells.append(obj(f"Cell_{i}", [rt((0.5, 0.5), (x, 10), (200, 200)), image("meta_version_cell", raycast=True),
                                        button(("#selectionPanel", "MetaSelectionPanel.SelectCell", i))], [
             obj("Icon", [rt((0.5, 0.5), (0, 0), (160, 160)), image("outdoor_sign_v0", aspect=True)], oid=f"cell{i}_icon")],
             oid=f"cell{i}"))
@@ -152,7 +156,7 @@ def selection_panel():
     return obj("SelectionPanel", [rt((0.5, 0), (0, 200), (1000, 400)), image("dialog_frame", raycast=True),
                                   {"type": "MetaSelectionPanel", "_versions": [f"#cell{i}" for i in range(3)],
                                    "_icons": [f"#cell{i}_icon" for i in range(3)],
-                                   "_activeVersionBg": "word_slot_found", "_inactiveVersionBg": "clue_slot",
+                                   "_activeVersionBg": "meta_version_cell_active", "_inactiveVersionBg": "meta_version_cell",
                                    "_okButton": "#selOk", "_cancelButton": "#selCancel"}], [
         label("Title", (0.5, 1), (0, -50), (700, 60), "", 42, INK, key="meta.choose_title"),
         *cells,
@@ -237,7 +241,7 @@ def scene(packages_scene):
                                 {"type": "CanvasScaler", "uiScaleMode": "SCALE_WITH_SCREEN_SIZE",
                                  "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1}],
                  [ui, tasks_dialog(), selection_panel(), navigation_panel(),
-                  obj("RewardBox", [stretch()], oid="reward", active=False)], oid="canvas")
+                  {"template": "Economy/MetaRewardBox", "id": "reward"}], oid="canvas")
     meta = {"id": "meta", "name": "Meta Game", "components": [
         {"type": "MetaGameController", "_selectionPanel": "#selectionPanel", "_tasksDialog": "#tasksDialog",
          "_tasksDialogIcon": "#tasksButton", "_newTaskIcon": "#newTask", "_tasksIcon": "#tasksIcon",

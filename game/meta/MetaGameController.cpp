@@ -12,11 +12,11 @@
 #include "game/analytics/EventsLogger.h"
 #include "game/content/AssetLoader.h"
 #include "game/content/DownloadableContentController.h"
+#include "game/economy/MetaRewardBox.h"
 #include "game/episode/BackgroundScaler.h"
 #include "game/flow/GamePreferences.h"
 #include "game/flow/LevelLoaderManager.h"
 #include "game/flow/PrefKeys.h"
-#include "game/meta/IMetaRewardBox.h"
 #include "game/meta/MetaGameLocation.h"
 #include "game/meta/MetaGameTask.h"
 #include "game/meta/MetaGameplayTutorial.h"
@@ -255,17 +255,21 @@ void MetaGameController::GetReward(std::function<void()> onComplete) {
 
 void MetaGameController::ShowRewardBox(std::function<void()> onComplete) {
     stage::Object* reward = _getReward.Get();
-    IMetaRewardBox* box = reward ? reward->GetComponent<IMetaRewardBox>() : nullptr;
+    MetaRewardBox* box = reward ? reward->GetComponent<MetaRewardBox>() : nullptr;
     if (!box) {
-        // The location reward boxes come with the economy's reward layer; until it is in this
-        // build the flow goes on without the gift.
         stage::Log::Write("META", "no reward box for meta location " + std::to_string(_currentLocationIndex) +
-                                      " in this build; going on without it");
+                                      "; going on without it");
         CloseTasksDialog();
         if (onComplete) onComplete();
         return;
     }
-    box->SetOnCompleteAction(std::move(onComplete));
+    box->SetLocationIndex(_currentLocationIndex);
+    const stage::Ref<MetaGameController> self(this);
+    box->SetOnCompleteAction([self, onComplete = std::move(onComplete)] {
+        // The gift is collected: the dialog behind it gives way to what follows.
+        if (MetaGameController* me = self.Get()) me->CloseTasksDialog();
+        if (onComplete) onComplete();
+    });
     reward->SetActive(true);
 }
 

@@ -157,13 +157,20 @@ TEST_F(MetaScene, TheUnlockStoresTheReceptionAsReachedAndItsFailedDownloadEndsIn
     EXPECT_EQ(Store().GetInt("reception_" + Global("LOCATION_IS_UNLOCKED"), 0), 1);
     EXPECT_EQ(Store().GetInt("outdoor_" + Global("PASSED_TASKS_COUNT"), 0), 13);
     EXPECT_EQ(CurrenciesController::Instance->GetStarsCount(), 0);
-    ASSERT_TRUE(DialogSystemController::isConversationShows);
+    // The street's reward box: it flies in, the player opens it and collects the bundle.
+    ASSERT_TRUE(Shown("MetaCanvas/MetaRewardBox"));
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return Shown("MetaCanvas/MetaRewardBox/OpenGift"); }, 600, FRAME));
+    TakeShot("meta_reward_box");
+    const int coins = CurrenciesController::Instance->GetCoinsCount();
+    TapElement("MetaCanvas/MetaRewardBox/OpenGift");
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return DialogSystemController::isConversationShows; }, 900, FRAME));
+    EXPECT_GT(CurrenciesController::Instance->GetCoinsCount(), coins) << "the street's bundle was granted";
+    EXPECT_FALSE(Shown("MetaCanvas/TasksDialog"));
     EXPECT_EQ(DialogSystemController::Instance->GetCurrConversation()->GetName(), "Unlock_Reception");
     PressThroughConversation();
     // The reception comes from the content server, which cannot be reached here.
     const bool warned = stage::FrameLoop::RunUntil([] { return WarningDialogsController::sThereIsAnError; }, 900, FRAME);
     EXPECT_TRUE(warned);
-    EXPECT_TRUE(log.Contains("META", "no reward box")) << "the reward hook until the reward boxes land";
     EXPECT_EQ(MetaGameController::Instance->GetLocationIndex(), 2);
     EXPECT_FALSE(MetaGameController::sInstantiated) << "nothing shown until the download works";
 }
