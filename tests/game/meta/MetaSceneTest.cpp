@@ -14,6 +14,7 @@
 #include "game/meta/MetaGameTask.h"
 #include "game/meta/MetaProgressController.h"
 #include "game/meta/MetaTasksController.h"
+#include "engine/ui/UiImage.h"
 #include "game/support/BootedGame.h"
 
 namespace hog::testing {
@@ -173,6 +174,59 @@ TEST_F(MetaScene, TheUnlockStoresTheReceptionAsReachedAndItsFailedDownloadEndsIn
     EXPECT_TRUE(warned);
     EXPECT_EQ(MetaGameController::Instance->GetLocationIndex(), 2);
     EXPECT_FALSE(MetaGameController::sInstantiated) << "nothing shown until the download works";
+}
+
+TEST_F(MetaScene, HoldingAChosenSignReopensTheChooserFreeAfterAThirdOfASecond) {
+    StoreStreet(1, {}, 3);
+    ASSERT_TRUE(EnterMeta());
+    stage::FrameLoop::Advance(0.5, FRAME);
+    const stage::Object* sign = stage::World::FindByPath("Location_1/outdoor_choose_sign/sign_v0", true);
+    ASSERT_TRUE(sign && sign->IsActiveInHierarchy());
+    const stage::Vec2 at = stage::Camera::Main()->WorldToScreen(sign->GetTransform().GetPosition()).XY();
+    struct Case {
+        double held;
+        bool reopens;
+    };
+    for (const Case c : {Case{0.3, false}, Case{0.45, true}}) {
+        SCOPED_TRACE(c.held);
+        stage::InputQueue::PushMouseDown(at);
+        stage::FrameLoop::Advance(c.held, FRAME);
+        EXPECT_EQ(Shown("MetaCanvas/SelectionPanel"), c.reopens);
+        stage::InputQueue::PushMouseUp(at);
+        stage::FrameLoop::Step(FRAME);
+    }
+    // Another look tried and kept, at no cost and without counting the task again.
+    TapElement("MetaCanvas/SelectionPanel/Cell_1");
+    TapElement("MetaCanvas/SelectionPanel/Ok");
+    stage::FrameLoop::Advance(0.5, FRAME);
+    EXPECT_FALSE(Shown("MetaCanvas/SelectionPanel"));
+    EXPECT_FALSE(DialogSystemController::isConversationShows) << "a re-opened choice ends without a conversation";
+    EXPECT_TRUE(Shown("Location_1/outdoor_choose_sign/sign_v1"));
+    EXPECT_EQ(StoredStreet()["choosedVersions"]["locationTasks"][0]["versions"], json::array({0, 1, 0}));
+    EXPECT_EQ(Store().GetInt("outdoor_" + Global("PASSED_TASKS_COUNT"), 0), 3);
+    EXPECT_EQ(CurrenciesController::Instance->GetStarsCount(), 0);
+}
+
+TEST_F(MetaScene, TenEnergyGrantedFillsTheTopBarOverHalfASecond) {
+    StoreStreet(0, {}, 0);
+    ASSERT_TRUE(EnterMeta());
+    CurrenciesController& wallet = *CurrenciesController::Instance;
+    ASSERT_TRUE(wallet.UseEnergy(wallet.GetEnergyCount() - 10));
+    stage::FrameLoop::Step(FRAME);
+    wallet.AddEnergy(10, false, true);
+    const auto* bar = stage::World::FindByPath("MetaCanvas/UiElements/TopPanel/EnergyPanel/Bar/Fill", true);
+    ASSERT_NE(bar, nullptr);
+    const auto* fill = bar->GetComponent<stage::UiImage>();
+    const float max = float(wallet.GetMaxEnergyCount());
+    stage::FrameLoop::Advance(0.25, FRAME);
+    EXPECT_GT(fill->GetFillAmount(), 10 / max + 0.01f);
+    EXPECT_LT(fill->GetFillAmount(), 20 / max - 0.01f);
+    stage::FrameLoop::Advance(0.3, FRAME);
+    EXPECT_NEAR(fill->GetFillAmount(), 20 / max, 1e-4);
+    EXPECT_EQ(TextAt("MetaCanvas/UiElements/TopPanel/EnergyPanel/Count"), "20/" + std::to_string(int(max)));
+    EXPECT_TRUE(Shown("MetaCanvas/UiElements/TopPanel/EnergyPanel/Glow"));
+    stage::FrameLoop::Advance(0.6, FRAME);
+    EXPECT_FALSE(Shown("MetaCanvas/UiElements/TopPanel/EnergyPanel/Glow"));
 }
 
 }  // namespace
