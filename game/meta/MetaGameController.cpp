@@ -17,6 +17,7 @@
 #include "game/flow/GamePreferences.h"
 #include "game/flow/LevelLoaderManager.h"
 #include "game/flow/PrefKeys.h"
+#include "game/meta/MetaFades.h"
 #include "game/meta/MetaGameLocation.h"
 #include "game/meta/MetaGameTask.h"
 #include "game/meta/MetaGameplayTutorial.h"
@@ -246,10 +247,12 @@ void MetaGameController::GetReward(std::function<void()> onComplete) {
         if (stage::Object* icon = me->_tasksDialogIcon.Get()) icon->SetActive(false);
         me->ShowRewardBox(onComplete);
     };
-    if (TasksDialog* dialog = _tasksDialogController.Get()) {
+    TasksDialog* dialog = _tasksDialogController.Get();
+    if (dialog && dialog->IsActiveAndEnabled()) {
         dialog->UpdateProgressInfo(GetOneStepAmount(), std::move(present));
     } else {
-        present();
+        // Never inside the task's completion: the task is stored before the way opens.
+        StartRoutine(MetaFades::After(0, std::move(present)));
     }
 }
 

@@ -7,6 +7,8 @@
 #include "engine/assets/Schema.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/flow/GamePreferences.h"
 #include "game/localization/LocalizedText.h"
 #include "game/meta/Cluster.h"
 #include "game/meta/MetaGameController.h"
@@ -96,6 +98,9 @@ void MetaTasksController::PassOverEmptyClusters() {
 
 void MetaTasksController::UpdateStates(int locationIndex, int reachedClusterIndex, std::vector<bool> tasksStates,
                                        std::vector<ClusterTasksVersionList> choosedVersions) {
+    // The restore rewrites the stored flags task by task; one commit, so a kill part-way never
+    // leaves the reached cluster's done tasks stored as not done.
+    stage::PreferenceStore::Batch batch(GamePreferences::Store());
     _locationIndex = locationIndex;
     _reachedClusterIndex = std::clamp(reachedClusterIndex, 0, std::max(0, GetClustersCount()));
     for (int c = 0; c < _reachedClusterIndex && c < GetClustersCount(); ++c) {
@@ -122,6 +127,7 @@ void MetaTasksController::UpdateStates(int locationIndex, int reachedClusterInde
         }
     }
     PassOverEmptyClusters();
+    batch.Commit();
 }
 
 void MetaTasksController::OnTaskCompletedInCluster() {

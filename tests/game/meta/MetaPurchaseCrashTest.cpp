@@ -215,7 +215,7 @@ TEST_F(MetaPurchaseCrash, AKillDuringAPurchaseNeverTakesTheStarsWithoutTheTaskNo
         reported = tasks;
         ASSERT_GE(purchasesKept, 0);
         // Before the street runs out of tasks, start it again.
-        if (tasks >= 10) {
+        if (tasks >= 9) {
             ResetStore();
             reported = 0;
         }
