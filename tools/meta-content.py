@@ -103,7 +103,8 @@ class Location:
 
     def helper(self, oid, name, sprite, position, scale, order=20, active=False):
         self.ids.add(oid)
-        self.children.append({"id": oid, "name": name, "active": active,
+        # Named by id: several brooms, hammers and shears share a picture.
+        self.children.append({"id": oid, "name": oid, "active": active,
                               "transform": {"position": position, "scale": scale},
                               "components": [{"type": "SpriteRenderer", "sprite": sprite, "sortingOrder": order}]})
         return "#" + oid

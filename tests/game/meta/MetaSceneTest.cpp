@@ -207,6 +207,39 @@ TEST_F(MetaScene, HoldingAChosenSignReopensTheChooserFreeAfterAThirdOfASecond) {
     EXPECT_EQ(CurrenciesController::Instance->GetStarsCount(), 0);
 }
 
+TEST_F(MetaScene, TheHedgeIsTrimmedByThreeShearsInTurnAndItsConversationComesWithTheFirst) {
+    StoreStreet(2, {true, true, false}, 8);
+    ASSERT_TRUE(EnterMeta());
+    CurrenciesController::Instance->AddStars(1);
+    EXPECT_TRUE(Shown("Location_1/hedge_overgrown"));
+    EXPECT_FALSE(Shown("Location_1/hedge_trimmed")) << "hidden until the task is done";
+    Buy(2);
+    MetaGameTask* hedge = MetaGameController::Instance->GetAvailableTasks()[2];
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([hedge] { return hedge->IsTaskDone(); }, 300, FRAME));
+    EXPECT_FALSE(Shown("Location_1/hedge_overgrown"));
+    EXPECT_TRUE(Shown("Location_1/hedge_trimmed"));
+    const auto shears = [](int i) { return Shown("Location_1/hedge_scissors_" + std::to_string(i)); };
+    struct Moment {
+        double at;
+        bool first, second, third;
+        int ends;
+    };
+    // Shears i come at i x 0.8 s and stay 1.5 s; the end comes when the first go.
+    const Moment moments[] = {{0.1, true, false, false, 0}, {0.9, true, true, false, 0},
+                              {1.7, false, true, true, 1}, {3.3, false, false, false, 1}};
+    double now = 0;
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.at);
+        stage::FrameLoop::Advance(m.at - now, FRAME);
+        now = m.at;
+        EXPECT_EQ(shears(0), m.first);
+        EXPECT_EQ(shears(1), m.second);
+        EXPECT_EQ(shears(2), m.third);
+        EXPECT_EQ(MetaGameController::Instance->GetTaskAnimationEnds(), m.ends);
+    }
+    EXPECT_TRUE(DialogSystemController::isConversationShows);
+}
+
 TEST_F(MetaScene, TenEnergyGrantedFillsTheTopBarOverHalfASecond) {
     StoreStreet(0, {}, 0);
     ASSERT_TRUE(EnterMeta());
