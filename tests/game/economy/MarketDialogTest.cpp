@@ -206,6 +206,26 @@ TEST_F(MarketDialogTest, ShortCoinsShowTheToastAndTheCoinsTabAndSpendNothing) {
     }
 }
 
+TEST_F(MarketDialogTest, WithTheLargerBarTheTutorialHighlightSitsOnTheOtherGroupsRefill) {
+    ASSERT_TRUE(Boot());
+    Wallet().IncreaseBar();
+    SetEnergy(3);
+    TapObject(Card(1, "Available/PlayButton"));
+    Tap("PackagesCanvas/TutorialDialog");
+    Tap("PackagesCanvas/MarketHole");
+    Advance(0.8f);
+    const std::string group = std::string(BODY) + "/EnergyPage/Content/WithoutIncreaseBar/";
+    ASSERT_TRUE(Shown(group + "Refill"));
+    EXPECT_EQ(TextAt(group + "Refill/Button/Price"), "Free");
+    const stage::Vec3 at = Find(std::string(BODY) + "/RefillHighlight")->GetTransform().GetPosition();
+    const stage::Vec3 refill = Find(group + "Refill/Button")->GetTransform().GetPosition();
+    EXPECT_NEAR(at.x, refill.x, 0.5f);
+    Tap(std::string(BODY) + "/RefillHighlight");
+    Advance(0.5f);
+    EXPECT_EQ(Wallet().GetEnergyCount(), 103);
+    EXPECT_FALSE(PackagesScreen::Instance->IsRefillTutorialRunning());
+}
+
 TEST_F(MarketDialogTest, TheRefillTutorialOffersOnlyTheFreeRefillAndEndsWithIt) {
     ASSERT_TRUE(Boot());
     SetEnergy(3);
@@ -228,7 +248,14 @@ TEST_F(MarketDialogTest, TheRefillTutorialOffersOnlyTheFreeRefillAndEndsWithIt) 
     EXPECT_TRUE(Shown(MARKET));
     EXPECT_EQ(Wallet().GetEnergyCount(), 3);
     EXPECT_EQ(Wallet().GetCoinsCount(), coins);
-    Tap(group + "Refill/Button");
+    // The tutorial's highlight sits on the refill offer and passes the press on to it.
+    const std::string highlight = std::string(BODY) + "/RefillHighlight";
+    ASSERT_TRUE(Shown(highlight));
+    const stage::Vec3 at = Find(highlight)->GetTransform().GetPosition();
+    const stage::Vec3 refill = Find(group + "Refill/Button")->GetTransform().GetPosition();
+    EXPECT_NEAR(at.x, refill.x, 0.5f);
+    EXPECT_NEAR(at.y, refill.y, 0.5f);
+    Tap(highlight);
     Advance(0.5f);
     EXPECT_EQ(Wallet().GetEnergyCount(), 63);
     EXPECT_EQ(Wallet().GetCoinsCount(), coins);
@@ -236,6 +263,7 @@ TEST_F(MarketDialogTest, TheRefillTutorialOffersOnlyTheFreeRefillAndEndsWithIt) 
     EXPECT_FALSE(Shown(MARKET));
     EXPECT_FALSE(PackagesScreen::Instance->IsRefillTutorialRunning());
     EXPECT_FALSE(Shown("PackagesCanvas/TutorialDialog"));
+    EXPECT_FALSE(Shown(highlight));
     // The next opening charges for the refill again.
     OpenFromMarketButton();
     EXPECT_EQ(TextAt(group + "Refill/Button/Price"), "1200");
