@@ -377,3 +377,41 @@ TEST_F(MarketDialogTest, ACoinPackIsBoughtThroughTheStoresSheetAndTheStarterPack
 
 }  // namespace
 }  // namespace hog
+
+namespace hog {
+namespace {
+
+// The market, the toast and the purchase sheet in the players' languages: the labels come from
+// the language's table and fit their cards (looked at in the screenshots).
+TEST_F(MarketDialogTest, TheMarketSpeaksThePlayersLanguage) {
+    const struct { const char* stored; const char* code; const char* energyTab; const char* refill; const char* question; } cases[] = {
+        {"DE", "de", "Energie", "Auffüllen", "8.000 Münzen für 4,99 $ kaufen?"},
+        {"JA", "ja", "エネルギー", "満タン", "8,000コインを$4.99で購入しますか？"},
+        {"RU", "ru", "Энергия", "Пополнить", "Купить 8\u00A0000 монет за 4,99 $?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        if (PackagesScreen::Instance) StopGame();
+        stage::PurchaseService::Reset();
+        IAPManager::ResetForTests();
+        GamePreferences::Set(PrefKeys::LANGUAGE, std::string(c.stored));
+        ASSERT_TRUE(Boot());
+        OpenFromMarketButton();
+        EXPECT_EQ(TextAt(std::string(BODY) + "/EnergyHeader/Label"), c.energyTab);
+        EXPECT_EQ(TextAt(std::string(BODY) + "/EnergyPage/Content/WithIncreaseBar/Refill/RefillLabel"), c.refill);
+        Screenshot(std::string("market_energy_tab_") + c.code);
+        Tap(std::string(BODY) + "/CoinsHeader");
+        Tap(std::string(BODY) + "/CoinsPage/Content/Coins8000/Button");
+        EXPECT_EQ(TextAt("PurchaseSheet/Panel/Sheet/Question"), c.question);
+        Screenshot(std::string("purchase_sheet_") + c.code);
+        Tap("PurchaseSheet/Panel/Sheet/Cancel");
+        Advance(0.2f);
+        Tap("PurchaseSheet/Panel/Sheet/Ok");
+        Tap(std::string(BODY) + "/PackagesHeader");
+        Screenshot(std::string("market_packages_tab_") + c.code);
+        stage::Runtime::Stop();
+    }
+}
+
+}  // namespace
+}  // namespace hog
