@@ -181,9 +181,10 @@ TEST_F(RotaryPhonePlaythroughTest, TooFewCoinsKeepThePhoneAndAnAdvertisementSkip
     // The market opened instead; closed again, the advertisement pays for the skip.
     if (DialogsController* dialogs = stage::World::FindObjectOfType<DialogsController>()) dialogs->ShowMarketDialog(false, true);
     stage::FrameLoop::Advance(0.6, FRAME);
-    // This stand-in takes the place of the game's own advertising manager.
-    if (AdsManager* live = AdsManager::instance.Get()) stage::World::Destroy(live->GetObject());
-    stage::FrameLoop::Step(FRAME);
+    // The game's own advertising layer answers on the runtime's queue, which this in-process
+    // episode does not run; a layer that is always watched to the end stands in for it here.
+    if (AdsManager* real = AdsManager::instance.Get()) stage::World::Destroy(real->GetObject());
+    stage::FrameLoop::Advance(0.1, FRAME);
     auto* ads = stage::Object::Create("Ads")->AddComponent<WatchedToTheEnd>();
     if (!Shown("DialogsCanvas/SkipMinigameDialog/Body/SkipWithAdButton")) {
         TapElement("DialogsCanvas/SkipMinigameDialog/ActiveSkipButton");
