@@ -46,7 +46,7 @@ protected:
             },
             900, FRAME);
         if (stage::SceneManager::CurrentSceneName() == LevelLoaderManager::PACKAGES_SCENE_NAME) {
-            LevelLoaderManager::Instance->SetCurrChapterNumber(nullptr, ProgressManager::GetLastPlayedChapterNumber());
+            LevelLoaderManager::Instance->SetCurrChapterNumber(nullptr, _chapter);
         }
         return stage::FrameLoop::RunUntil(
             [] {
@@ -58,14 +58,20 @@ protected:
             900, FRAME);
     }
     // A returning player at this episode of part one (earlier chapters done).
-    static void StoreProgress(int chapter, int episode) {
+    void StoreProgress(int chapter, int episode) {
+        _chapter = chapter;
         const auto part1 = stage::Resources::Load<PackageInfo>("Packages/Part1Package");
         ProgressManager::SetReachedChapterNumber(std::max(chapter, 1) + 1, part1.get());
         for (int c = 0; c < chapter; ++c) ProgressManager::SetReachedEpisodeNumber(c, c == 0 ? 2 : 8, part1.get());
         ProgressManager::SetReachedEpisodeNumber(chapter, episode, part1.get());
-        ProgressManager::SetLastPlayedChapterNumber(chapter);
     }
+    int _chapter = 0;
 
+    static std::string Lines(const stage::LogCapture& log) {
+        std::string out = "scene " + stage::SceneManager::CurrentSceneName() + "\n";
+        for (const auto& line : log.Lines()) out += line + "\n";
+        return out;
+    }
     static TutorialManager* Manager() { return stage::World::FindObjectOfType<TutorialManager>(); }
     static TutorialDialogsController* Lessons() { return stage::World::FindObjectOfType<TutorialDialogsController>(); }
     static ClickableArea* Letter() { return stage::World::FindObjectOfType<ClickableArea>(); }
@@ -281,6 +287,132 @@ TEST_F(GameplayTutorialTest, ALessonPlayedIsNotShownAgainAfterARestart) {
         EXPECT_EQ(letter && letter->IsActiveInHierarchy(), c.letter) << c.chapter << "/" << c.episode;
         const TutorialDialogsController* lessons = Lessons();
         EXPECT_EQ(lessons && lessons->IsTutorialShown(), c.dialog) << c.chapter << "/" << c.episode;
+    }
+}
+
+}  // namespace hog::testing
+
+namespace hog::testing {
+
+// Chapter 1 opens with the timer lesson: the clock waits until the bubble is pressed.
+TEST_F(GameplayTutorialTest, TheTimerLessonHoldsTheClockUntilItsBubbleIsPressed) {
+    stage::LogCapture quiet;
+    StoreProgress(1, 0);
+    ASSERT_TRUE(BootIntoEpisode()) << Lines(quiet);
+    PressConversationOnly();
+    ASSERT_TRUE(Lessons()->IsTutorialShown());
+    EXPECT_EQ(Lessons()->GetTutorialInfo()->GetType(), TutorialTypes::TIMER_TUT);
+    Timer* timer = stage::World::FindObjectOfType<Timer>();
+    ASSERT_TRUE(timer);
+    const int before = timer->GetRemainingTime();
+    Advance(3);
+    EXPECT_EQ(timer->GetRemainingTime(), before) << "held while the lesson shows";
+    EXPECT_FALSE(Shown("EpisodeCanvas/WordsPanel"));
+    TapElement(BUBBLE);
+    EXPECT_FALSE(Lessons()->IsTutorialShown());
+    EXPECT_TRUE(Shown("EpisodeCanvas/WordsPanel"));
+    Advance(3);
+    EXPECT_LT(timer->GetRemainingTime(), before);
+}
+
+}  // namespace hog::testing
+
+namespace hog::testing {
+
+// The second episode's magnifier lesson: only the magnifier counts until it is used, its first
+// hint is free and points at the lesson's object; without magnifiers there is no lesson.
+TEST_F(GameplayTutorialTest, TheMagnifierLessonsFirstHintIsFreeAndWithoutStockThereIsNoLesson) {
+    for (const int stock : {4, 0}) {
+        stage::LogCapture quiet;
+        Store().DeleteAll();
+        StoreProgress(0, 1);
+        Store().SetInt(Global("lupe_hint_pref"), stock);
+        ASSERT_TRUE(BootIntoEpisode()) << Lines(quiet);
+        Advance(0.5f);
+        ASSERT_EQ(CurrenciesController::Instance->GetLupeHintCount(), stock);
+        EXPECT_FALSE(LetterObject() && LetterObject()->IsActiveInHierarchy()) << "no letter in the second episode";
+        const std::vector<stage::Object*> objects = Manager()->GetEpisodeObjects();
+        ASSERT_EQ(objects.size(), 6u);
+        stage::Object* any = objects[0] == Manager()->GetHintWord() ? objects[1] : objects[0];
+        if (stock == 0) {
+            EXPECT_FALSE(Shown("EpisodeCanvas/LupeHand"));
+            EXPECT_FALSE(Lessons()->IsTutorialShown()) << "no lesson without a magnifier";
+            TapObject(any);
+            EXPECT_TRUE(IsFound(any));
+            continue;
+        }
+        EXPECT_TRUE(Shown("EpisodeCanvas/LupeHand"));
+        EXPECT_TRUE(Lessons()->IsTutorialShown());
+        TapObject(any);
+        EXPECT_FALSE(IsFound(any)) << "only the magnifier counts";
+        TapElement("EpisodeCanvas/LupeHintButton");
+        EXPECT_EQ(CurrenciesController::Instance->GetLupeHintCount(), stock) << "the lesson's hint is free";
+        EXPECT_FALSE(Shown("EpisodeCanvas/LupeHand"));
+        EXPECT_FALSE(Lessons()->IsTutorialShown());
+        EXPECT_EQ(HintsManager::Instance->GetLupeHintWord(),
+                  Manager()->GetHintWord()->GetComponent<FindableObject>()->GetWord());
+        Advance(1.5f);
+        TapObject(any);
+        EXPECT_TRUE(IsFound(any));
+        // The next hint is paid as any other.
+        Advance(2.5f);
+        TapObject(Manager()->GetHintWord());
+        Advance(2.5f);
+        TapElement("EpisodeCanvas/LupeHintButton");
+        EXPECT_EQ(CurrenciesController::Instance->GetLupeHintCount(), stock - 1);
+    }
+}
+
+}  // namespace hog::testing
+
+namespace hog::testing {
+
+// After the third word the hand stays away for seven idle seconds, then shows the next word.
+TEST_F(GameplayTutorialTest, TheIdleHandComesAfterSevenSecondsAndNotBefore) {
+    stage::LogCapture quiet;
+    ASSERT_TRUE(BootIntoEpisode());
+    PastTheGuidedWords();
+    Pinch();
+    const std::vector<stage::Object*> objects = Manager()->GetEpisodeObjects();
+    ASSERT_EQ(Manager()->GetHandTarget(), objects[2]);
+    // Zoomed back out, the whole room in view again.
+    Pinch(-10);
+    Advance(0.5f);
+    TapObject(objects[2]);
+    ASSERT_TRUE(IsFound(objects[2])) << "the first tap after a pinch is a tap";
+    EXPECT_EQ(Manager()->GetHandTarget(), nullptr);
+    // The idle time counts from the end of the collection, about two seconds after the tap: the
+    // hand is due some nine seconds after it.
+    Advance(8.3f);
+    EXPECT_EQ(Manager()->GetHandTarget(), nullptr) << "not before seven seconds";
+    Advance(1.2f);
+    EXPECT_EQ(Manager()->GetHandTarget(), objects[3]);
+}
+
+// The hourglass lesson gives one hourglass to a player without any and none to one who has
+// some; the clock waits until the hourglass is used.
+TEST_F(GameplayTutorialTest, TheHourglassLessonGivesAnHourglassOnlyToAPlayerWithoutOne) {
+    for (const int stock : {0, 2}) {
+        stage::LogCapture quiet;
+        Store().DeleteAll();
+        StoreProgress(1, 4);
+        Store().SetInt(Global("time_hint_pref"), stock);
+        ASSERT_TRUE(BootIntoEpisode()) << Lines(quiet);
+        PressConversationOnly();
+        ASSERT_TRUE(Lessons()->IsTutorialShown()) << stock;
+        EXPECT_EQ(Lessons()->GetTutorialInfo()->GetType(), TutorialTypes::HOURGLASS_HINT_TUT);
+        EXPECT_EQ(CurrenciesController::Instance->GetTimeHintCount(), stock == 0 ? 1 : stock);
+        EXPECT_TRUE(Shown("EpisodeCanvas/HourglassHand"));
+        Timer* timer = stage::World::FindObjectOfType<Timer>();
+        const int held = timer->GetRemainingTime();
+        Advance(2);
+        EXPECT_EQ(timer->GetRemainingTime(), held);
+        TapElement("EpisodeCanvas/HourglassHintButton");
+        EXPECT_FALSE(Lessons()->IsTutorialShown());
+        EXPECT_FALSE(Shown("EpisodeCanvas/HourglassHand"));
+        EXPECT_EQ(CurrenciesController::Instance->GetTimeHintCount(), stock == 0 ? 0 : stock - 1);
+        EXPECT_TRUE(timer->GetTimerRunningState());
+        EXPECT_NEAR(timer->GetRemainingTime(), held + 20, 1);
     }
 }
 
