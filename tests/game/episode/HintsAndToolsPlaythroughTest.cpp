@@ -407,7 +407,11 @@ TEST_F(HintsAndToolsPlaythroughTest, TheToolLessonsHandShowsTheWayUntilThePlayer
         EXPECT_FALSE(lessons->IsTutorialShown());
         EXPECT_TRUE(Shown("Chapter_1/DeskDrawer/DrawerOpen"));
         EXPECT_TRUE(timer->GetTimerRunningState()) << "the drop gives the clock back";
+        // The next size starts from nothing: no world, no pictures of this run.
         stage::Backend::Stop();
+        stage::World::Clear();
+        stage::SpriteLibrary::Reset();
+        stage::Resources::ReleaseAll();
     }
 }
 

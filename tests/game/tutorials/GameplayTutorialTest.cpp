@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputQueue.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "game/economy/CurrenciesController.h"
 #include "game/episode/CameraMovement.h"
 #include "game/episode/FindableObject.h"
@@ -413,6 +414,72 @@ TEST_F(GameplayTutorialTest, TheHourglassLessonGivesAnHourglassOnlyToAPlayerWith
         EXPECT_EQ(CurrenciesController::Instance->GetTimeHintCount(), stock == 0 ? 0 : stock - 1);
         EXPECT_TRUE(timer->GetTimerRunningState());
         EXPECT_NEAR(timer->GetRemainingTime(), held + 20, 1);
+    }
+}
+
+}  // namespace hog::testing
+
+namespace hog::testing {
+
+// Every lesson at a wide and a nearly square screen: its bubble lies wholly on the screen, and a
+// picture of it is kept to be looked at.
+TEST_F(GameplayTutorialTest, EveryLessonsBubbleLiesOnTheScreenAt16x9And4x3) {
+    struct Size {
+        int width, height;
+        const char* name;
+    };
+    const auto bubbleOnScreen = [](const Size& size, const std::string& lesson) {
+        const stage::Object* bubble = stage::World::FindByPath(BUBBLE, true);
+        ASSERT_TRUE(bubble && bubble->IsActiveInHierarchy()) << lesson << " " << size.name;
+        stage::Vec3 corners[4];
+        bubble->GetComponent<stage::RectTransform>()->GetWorldCorners(corners);
+        const stage::Camera* camera = stage::Camera::Main();
+        const stage::Vec3 lo = camera->WorldToScreen(corners[0]), hi = camera->WorldToScreen(corners[2]);
+        EXPECT_GE(lo.x, -0.5f) << lesson << " " << size.name;
+        EXPECT_GE(lo.y, -0.5f) << lesson << " " << size.name;
+        EXPECT_LE(hi.x, float(size.width) + 0.5f) << lesson << " " << size.name;
+        EXPECT_LE(hi.y, float(size.height) + 0.5f) << lesson << " " << size.name;
+        TakeShot("tutorial_" + lesson + "_" + size.name);
+    };
+    for (const Size& size : {Size{1280, 720, "16x9"}, Size{1024, 768, "4x3"}}) {
+        stage::LogCapture quiet;
+        Store().DeleteAll();
+        ASSERT_TRUE(BootIntoEpisode(size.width, size.height));
+        TakeShot(std::string("tutorial_letter_") + size.name);
+        TapLetter();
+        Advance(3.4f);
+        TakeShot(std::string("tutorial_letter_open_") + size.name);
+        TapLetter();
+        ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return DialogSystemController::isConversationShows; }, 300, FRAME));
+        PressConversationOnly();
+        bubbleOnScreen(size, "find_from_list");
+        TapElement(BUBBLE);
+        Advance(0.8f);
+        bubbleOnScreen(size, "guided_word");
+        for (int i = 0; i < 2; ++i) {
+            TapObject(Manager()->GetHandTarget());
+            Advance(2.5f);
+        }
+        bubbleOnScreen(size, "zoom");
+
+        Store().DeleteAll();
+        StoreProgress(0, 1);
+        ASSERT_TRUE(BootIntoEpisode(size.width, size.height));
+        Advance(1);
+        bubbleOnScreen(size, "magnifier");
+
+        Store().DeleteAll();
+        StoreProgress(1, 0);
+        ASSERT_TRUE(BootIntoEpisode(size.width, size.height));
+        PressConversationOnly();
+        bubbleOnScreen(size, "timer");
+
+        Store().DeleteAll();
+        StoreProgress(1, 4);
+        ASSERT_TRUE(BootIntoEpisode(size.width, size.height));
+        PressConversationOnly();
+        Advance(0.5f);
+        bubbleOnScreen(size, "hourglass");
     }
 }
 
