@@ -142,5 +142,13 @@ TEST_F(TutorialBinary, ABrandNewPlayerIsLedFromTheLetterToTheMagnifierLesson) {
         const json& stock = a[packagesAnswer + 16];
         EXPECT_TRUE(!stock.value("exists", true) || stock["value"] == 4) << "the lesson's hint is free: " << stock.dump();
         EXPECT_TRUE(a[packagesAnswer + 17].at("objects").empty()) << "the magnifier's hand has gone";
+        // The tutorial's steps reach the analytics log (in the player's language, blanks as "_").
+        const std::string events = Read("data/analytics.jsonl");
+        for (const char* name : {"en_tut_episode_started_0", "en_tut_started_for_word_Teapot", "en_tut_word_found_Teapot",
+                                 "en_tut_started_for_word_Teddy_Bear", "en_tut_word_found_Teddy_Bear",
+                                 "en_tut_episode_completed_0", "en_tut_episode_started_1", "en_tut_lupe_hint_started",
+                                 "en_hint_highlight_used_with_tutorial"}) {
+            EXPECT_NE(events.find("\"name\":\"" + std::string(name) + "\""), std::string::npos) << name;
+        }
     }
 }
