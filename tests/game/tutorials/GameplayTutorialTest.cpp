@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonPose.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/core/World.h"
@@ -32,11 +34,11 @@ protected:
     static constexpr const char* BUBBLE = "TutorialCanvas/TutorialDialog";
 
     // A fresh store (a new player unless progress is written first), up to the episode it opens.
-    bool BootIntoEpisode(int width = 1280, int height = 720) {
+    bool BootIntoEpisode(int width = 1280, int height = 720, const char* systemLanguage = "en") {
         stage::Backend::Stop();
         stage::FrameLoop::ResetForTests();
         UseGameResources();
-        setenv("LANGUAGE", "en", 1);
+        setenv("LANGUAGE", systemLanguage, 1);
         if (!stage::Backend::Start({stage::BackendOptions::Kind::HEADLESS, width, height})) return false;
         if (!stage::SceneManager::LoadScene("Consent")) return false;
         // A returning player lands on the packages screen and plays on from there.
@@ -480,6 +482,44 @@ TEST_F(GameplayTutorialTest, EveryLessonsBubbleLiesOnTheScreenAt16x9And4x3) {
         PressConversationOnly();
         Advance(0.5f);
         bubbleOnScreen(size, "hourglass");
+    }
+}
+
+}  // namespace hog::testing
+
+namespace hog::testing {
+
+// On a system in any of the ten languages the letter is written in that language and the guided
+// steps speak it, and the player is led just the same.
+TEST_F(GameplayTutorialTest, EveryLanguageGetsItsOwnLetterAndStepsAndIsLedTheSameWay) {
+    const std::pair<const char*, const char*> systems[] = {
+        {"en_GB.UTF-8", "en"}, {"de_DE.UTF-8", "de"}, {"es_ES.UTF-8", "es"}, {"fr_FR.UTF-8", "fr"},
+        {"it_IT.UTF-8", "it"}, {"ja_JP.UTF-8", "ja"}, {"ko_KR.UTF-8", "ko"}, {"pt_BR.UTF-8", "pt"},
+        {"ru_RU.UTF-8", "ru"}, {"zh_CN.UTF-8", "zh"}};
+    for (const auto& [system, code] : systems) {
+        stage::LogCapture quiet;
+        Store().DeleteAll();
+        // A Chinese system starts in English: this player chose Chinese in the settings.
+        if (std::string(code) == "zh") Store().SetString(Global("LANGUAGE_PREF"), "ZH");
+        ASSERT_TRUE(BootIntoEpisode(1280, 720, system)) << system;
+        auto* figure = stage::World::FindByPath("Chapter_0/Letter/OpenLetter", true)->GetComponent<stage::SkeletonAnimation>();
+        ASSERT_TRUE(figure && figure->GetPose()) << system;
+        EXPECT_EQ(figure->GetPose()->GetSkin(), code) << system;
+        PastTheLetter();
+        const auto step = stage::Resources::Load<TutorialGameplayDialog>(std::string("languages/") + code +
+                                                                          "/TutorialsInfo/Part_1/chapter_0_episode_0_0");
+        ASSERT_TRUE(step) << code;
+        EXPECT_EQ(TextAt(std::string(BUBBLE) + "/Text"), step->GetDialogText()) << code;
+        TapElement(BUBBLE);
+        Advance(0.2f);
+        for (int i = 0; i < 2; ++i) {
+            stage::Object* target = Manager()->GetHandTarget();
+            ASSERT_TRUE(target) << code << " word " << i;
+            TapObject(target);
+            EXPECT_TRUE(IsFound(target)) << code << " word " << i;
+            Advance(2.5f);
+        }
+        EXPECT_TRUE(Manager()->IsZoomTutorialStarted()) << code;
     }
 }
 
