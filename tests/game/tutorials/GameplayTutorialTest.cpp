@@ -524,3 +524,50 @@ TEST_F(GameplayTutorialTest, EveryLanguageGetsItsOwnLetterAndStepsAndIsLedTheSam
 }
 
 }  // namespace hog::testing
+
+namespace hog::testing {
+
+// A new player without a single magnifier starts the first episode as if the hint were used:
+// the guided words still point, but nothing waits for them.
+TEST_F(GameplayTutorialTest, WithoutMagnifiersTheFirstEpisodeTakesAnyObject) {
+    stage::LogCapture quiet;
+    Store().SetInt(Global("lupe_hint_pref"), 0);
+    ASSERT_TRUE(BootIntoEpisode());
+    EXPECT_FALSE(Manager()->NeedToBlockOtherObjectsClick());
+    GuidingTheFirstWord();
+    const std::vector<stage::Object*> objects = Manager()->GetEpisodeObjects();
+    EXPECT_EQ(Manager()->GetHandTarget(), objects[0]);
+    TapObject(objects[3]);
+    EXPECT_TRUE(IsFound(objects[3]));
+}
+
+// The pointing hand bobs 0.2 units down and back up, 0.7 s each way; the arrow over the words
+// panel 20 units, half a second each way.
+TEST_F(GameplayTutorialTest, TheHandAndTheArrowBobAtTheirOwnPace) {
+    stage::LogCapture quiet;
+    ASSERT_TRUE(BootIntoEpisode());
+    PastTheLetter();
+    stage::Object* arrow = stage::World::FindByPath("EpisodeCanvas/WordsTutorialArrow", true);
+    ASSERT_TRUE(arrow && arrow->IsActiveInHierarchy()) << "the arrow shows the words panel";
+    auto* rect = arrow->GetComponent<stage::RectTransform>();
+    // Wherever the bob is now, it spans 20 units within a second.
+    float lowest = 1e9f, highest = -1e9f;
+    for (float t = 0; t < 1.0f; t += FRAME) {
+        stage::FrameLoop::Step(FRAME);
+        lowest = std::min(lowest, rect->GetAnchoredPosition().y);
+        highest = std::max(highest, rect->GetAnchoredPosition().y);
+    }
+    EXPECT_NEAR(highest - lowest, 20, 1);
+
+    TapElement(BUBBLE);
+    EXPECT_FALSE(arrow->IsActiveInHierarchy()) << "the hand takes over";
+    stage::Object* hand = stage::World::FindByPath("Chapter_0/TutorialHand", true);
+    ASSERT_TRUE(hand && hand->IsActiveInHierarchy());
+    const float top = hand->GetTransform().GetPosition().y;
+    Advance(0.7f);
+    EXPECT_NEAR(hand->GetTransform().GetPosition().y, top - 0.2f, 0.02f);
+    Advance(0.7f);
+    EXPECT_NEAR(hand->GetTransform().GetPosition().y, top, 0.02f);
+}
+
+}  // namespace hog::testing
