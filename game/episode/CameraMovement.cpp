@@ -95,7 +95,13 @@ void CameraMovement::Update() {
     const auto* dialogs = stage::World::FindObjectOfType<DialogsController>();
     if (dialogs && dialogs->GetThereIsAnOpenedDialog()) return;
     if (stage::Input::PointerReleased()) userUseZoom = false;
-    const int touches = stage::Input::TouchCount();
+    // Fingers lifting this frame end the pinch: they neither zoom nor keep the pinch on, or the
+    // next tap after a pinch would still be taken for zooming.
+    int touches = stage::Input::TouchCount();
+    if (touches == 2 && (stage::Input::GetTouch(0).phase == stage::Touch::Phase::ENDED ||
+                         stage::Input::GetTouch(1).phase == stage::Touch::Phase::ENDED)) {
+        touches = 1;
+    }
     if (touches != oldTouchesCount) oldTouchesCount = touches;
     float size = c->GetOrthographicSize();
     const bool pinching = touches == 2 || (touches < 2 && stage::Input::PinchDelta() != 0);

@@ -273,6 +273,8 @@ bool HintsManager::UseLupeHint(bool subtractHintCount) {
     }
     bool found = false;
     bool blockedCamera = false;
+    // The tutorial's first magnifier is its lesson: it costs nothing.
+    bool lessonHint = false;
     if (!tutorial) {
         if (CameraMovement* camera = CameraMovement::Instance.Get()) {
             blockedCamera = !camera->IsBlocked();
@@ -284,13 +286,14 @@ bool HintsManager::UseLupeHint(bool subtractHintCount) {
         found = game->AnimateLupeHintForRandomWord(*sparkle);
     } else {
         tutorialLupeHIntAlreadyUsed = true;
+        lessonHint = true;
         stage::Object* hinted = tutorial->GetHintWordObject();
         found = hinted != nullptr;
         if (hinted) game->AnimateLupeHintForWord(*sparkle, *hinted);
     }
     lupeHintIsActive = true;
     if (found) {
-        if (subtractHintCount) {
+        if (subtractHintCount && !lessonHint) {
             wallet->UseLupeHint();
             UpdateHintsInfo();
         }

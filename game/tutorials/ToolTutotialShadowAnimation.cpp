@@ -23,8 +23,9 @@ void ToolTutotialShadowAnimation::Update() {
     if (!source) return;
     stage::Object* copy = stage::Resources::Instantiate(*source, source->GetParent());
     if (!copy) return;
-    copy->GetTransform().SetPosition(GetTransform().GetPosition());
+    // Shown first: an interface object takes its laid-out place when it is shown.
     copy->SetActive(true);
+    copy->GetTransform().SetPosition(GetTransform().GetPosition());
     stage::World::Destroy(copy, COPY_LIFETIME_SECONDS);
     StartRoutine(Fade(stage::Ref<stage::Object>(copy)));
 }

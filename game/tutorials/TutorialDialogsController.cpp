@@ -109,6 +109,12 @@ void TutorialDialogsController::ShowTutorial() {
     const std::shared_ptr<TutorialGameplayDialog> info = tutorialInfo;
     if (!info) return;
     const TutorialTypes type = info->GetType();
+    const CurrenciesController* stock = CurrenciesController::Instance.Get();
+    if (type == TutorialTypes::LUPE_HINT_TUT && (!stock || stock->GetLupeHintCount() <= 0)) {
+        // Nothing to teach without a magnifier: the lesson is skipped and play starts.
+        stage::Log::Write("TUTORIAL", "no magnifier in stock; the magnifier lesson is skipped");
+        return;
+    }
     if (type != TutorialTypes::ZOOM_IN && type != TutorialTypes::ZOOM_OUT) ZoomOutAndBlockCamera();
     if (stage::Text* text = tutorialText.Get()) text->SetText(info->GetDialogText());
     SetShown(TutorialDialog, true);

@@ -167,6 +167,9 @@ void TutorialManager::StartTutorial() {
 
 void TutorialManager::WordFoundedAnimationStarted() {
     foundedWordsCount += 1;
+    // A find is not idling: the hand waits seven seconds from here (and again from the end of
+    // the collection), never coming back while the word still flies to the panel.
+    timerForHints = 0;
     HideHand();
     StopLabelAnimation();
 }

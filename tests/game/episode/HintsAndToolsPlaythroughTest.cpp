@@ -7,6 +7,7 @@
 #include "game/episode/DraggableItem.h"
 #include "game/episode/HintsManager.h"
 #include "game/episode/ToolComponent.h"
+#include "game/tutorials/TutorialDialogsController.h"
 #include "engine/render/SpriteLibrary.h"
 
 namespace hog {
@@ -353,6 +354,64 @@ TEST_F(HintsAndToolsPlaythroughTest, MustShowPlacementsAreAskedForAndMustGoneOne
             }
         }
         stage::Backend::Stop();
+    }
+}
+
+// Chapter 1's key comes with the tool lesson: when the key reaches the panel the clock stops and
+// a hand travels from the slot to the drawer, over and over, with its fading trail, until the
+// player takes the key; the drop gives the clock back.
+TEST_F(HintsAndToolsPlaythroughTest, TheToolLessonsHandShowsTheWayUntilThePlayerTakesTheKey) {
+    for (const auto& [width, height, name] : {std::tuple{1280, 720, "16x9"}, std::tuple{1024, 768, "4x3"}}) {
+        stage::LogCapture quiet;
+        Store().DeleteAll();
+        ASSERT_TRUE(OpenEpisode(width, height, 1, 2)) << Lines(quiet);
+        TapThroughConversation();
+        GameController& game = *GameController::Instance;
+        auto* lessons = stage::World::FindObjectOfType<TutorialDialogsController>();
+        ASSERT_TRUE(lessons);
+        EXPECT_FALSE(lessons->IsTutorialShown()) << "the lesson waits for the tool";
+        Timer* timer = stage::World::FindObjectOfType<Timer>();
+        ASSERT_TRUE(timer);
+        stage::FrameLoop::Advance(0.5, FRAME);
+        EXPECT_TRUE(timer->GetTimerRunningState());
+        FindUntilStuck(game, 20);
+        ASSERT_TRUE(Shown("EpisodeCanvas/ToolPanel/ToolItem"));
+        EXPECT_TRUE(lessons->IsTutorialShown());
+        EXPECT_FALSE(timer->GetTimerRunningState()) << "the clock waits for the lesson";
+        ASSERT_TRUE(Shown("TutorialCanvas/ToolHand"));
+        stage::Object* hand = stage::World::FindByPath("TutorialCanvas/ToolHand", true);
+        auto* item = stage::World::FindObjectOfType<DraggableItem>();
+        ASSERT_TRUE(item);
+        const stage::Vec3 drop = item->GetTargetCollider()->GetBounds().Center();
+        const stage::Vec3 slot = stage::World::FindByPath("EpisodeCanvas/ToolPanel/ToolItem", true)->GetTransform().GetPosition();
+        // Over two rounds (half a second's pause, then 1.167 s of travel) the hand touches both ends.
+        float nearestDrop = 1e9f, nearestSlot = 1e9f;
+        for (float t = 0; t < 3.5f; t += FRAME) {
+            stage::FrameLoop::Step(FRAME);
+            const stage::Vec3 p = hand->GetTransform().GetPosition();
+            nearestDrop = std::min(nearestDrop, stage::Vec2::Distance(p.XY(), drop.XY()));
+            nearestSlot = std::min(nearestSlot, stage::Vec2::Distance(p.XY(), slot.XY()));
+        }
+        EXPECT_LT(nearestDrop, 0.05f) << name;
+        EXPECT_LT(nearestSlot, 0.3f) << name;
+        // Caught on its way.
+        stage::FrameLoop::Advance(0.9f, FRAME);
+        stage::Backend::RequestScreenshot(Shot(std::string("tutorial_tool_") + name));
+        stage::FrameLoop::Step(FRAME);
+        const int held = timer->GetRemainingTime();
+        stage::FrameLoop::Advance(2, FRAME);
+        EXPECT_EQ(timer->GetRemainingTime(), held);
+
+        DragToolTo(ScreenOf({drop.x, drop.y - 1, 0}));
+        EXPECT_FALSE(Shown("TutorialCanvas/ToolHand"));
+        EXPECT_FALSE(lessons->IsTutorialShown());
+        EXPECT_TRUE(Shown("Chapter_1/DeskDrawer/DrawerOpen"));
+        EXPECT_TRUE(timer->GetTimerRunningState()) << "the drop gives the clock back";
+        // The next size starts from nothing: no world, no pictures of this run.
+        stage::Backend::Stop();
+        stage::World::Clear();
+        stage::SpriteLibrary::Reset();
+        stage::Resources::ReleaseAll();
     }
 }
 

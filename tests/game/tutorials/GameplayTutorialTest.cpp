@@ -4,11 +4,14 @@
 #include <fstream>
 #include <string>
 
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonPose.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/core/World.h"
 #include "engine/input/InputQueue.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "game/economy/CurrenciesController.h"
 #include "game/episode/CameraMovement.h"
 #include "game/episode/FindableObject.h"
@@ -31,11 +34,11 @@ protected:
     static constexpr const char* BUBBLE = "TutorialCanvas/TutorialDialog";
 
     // A fresh store (a new player unless progress is written first), up to the episode it opens.
-    bool BootIntoEpisode(int width = 1280, int height = 720) {
+    bool BootIntoEpisode(int width = 1280, int height = 720, const char* systemLanguage = "en") {
         stage::Backend::Stop();
         stage::FrameLoop::ResetForTests();
         UseGameResources();
-        setenv("LANGUAGE", "en", 1);
+        setenv("LANGUAGE", systemLanguage, 1);
         if (!stage::Backend::Start({stage::BackendOptions::Kind::HEADLESS, width, height})) return false;
         if (!stage::SceneManager::LoadScene("Consent")) return false;
         // A returning player lands on the packages screen and plays on from there.
@@ -46,7 +49,7 @@ protected:
             },
             900, FRAME);
         if (stage::SceneManager::CurrentSceneName() == LevelLoaderManager::PACKAGES_SCENE_NAME) {
-            LevelLoaderManager::Instance->SetCurrChapterNumber(nullptr, ProgressManager::GetLastPlayedChapterNumber());
+            LevelLoaderManager::Instance->SetCurrChapterNumber(nullptr, _chapter);
         }
         return stage::FrameLoop::RunUntil(
             [] {
@@ -58,14 +61,20 @@ protected:
             900, FRAME);
     }
     // A returning player at this episode of part one (earlier chapters done).
-    static void StoreProgress(int chapter, int episode) {
+    void StoreProgress(int chapter, int episode) {
+        _chapter = chapter;
         const auto part1 = stage::Resources::Load<PackageInfo>("Packages/Part1Package");
         ProgressManager::SetReachedChapterNumber(std::max(chapter, 1) + 1, part1.get());
         for (int c = 0; c < chapter; ++c) ProgressManager::SetReachedEpisodeNumber(c, c == 0 ? 2 : 8, part1.get());
         ProgressManager::SetReachedEpisodeNumber(chapter, episode, part1.get());
-        ProgressManager::SetLastPlayedChapterNumber(chapter);
     }
+    int _chapter = 0;
 
+    static std::string Lines(const stage::LogCapture& log) {
+        std::string out = "scene " + stage::SceneManager::CurrentSceneName() + "\n";
+        for (const auto& line : log.Lines()) out += line + "\n";
+        return out;
+    }
     static TutorialManager* Manager() { return stage::World::FindObjectOfType<TutorialManager>(); }
     static TutorialDialogsController* Lessons() { return stage::World::FindObjectOfType<TutorialDialogsController>(); }
     static ClickableArea* Letter() { return stage::World::FindObjectOfType<ClickableArea>(); }
@@ -282,6 +291,283 @@ TEST_F(GameplayTutorialTest, ALessonPlayedIsNotShownAgainAfterARestart) {
         const TutorialDialogsController* lessons = Lessons();
         EXPECT_EQ(lessons && lessons->IsTutorialShown(), c.dialog) << c.chapter << "/" << c.episode;
     }
+}
+
+}  // namespace hog::testing
+
+namespace hog::testing {
+
+// Chapter 1 opens with the timer lesson: the clock waits until the bubble is pressed.
+TEST_F(GameplayTutorialTest, TheTimerLessonHoldsTheClockUntilItsBubbleIsPressed) {
+    stage::LogCapture quiet;
+    StoreProgress(1, 0);
+    ASSERT_TRUE(BootIntoEpisode()) << Lines(quiet);
+    PressConversationOnly();
+    ASSERT_TRUE(Lessons()->IsTutorialShown());
+    EXPECT_EQ(Lessons()->GetTutorialInfo()->GetType(), TutorialTypes::TIMER_TUT);
+    Timer* timer = stage::World::FindObjectOfType<Timer>();
+    ASSERT_TRUE(timer);
+    const int before = timer->GetRemainingTime();
+    Advance(3);
+    EXPECT_EQ(timer->GetRemainingTime(), before) << "held while the lesson shows";
+    EXPECT_FALSE(Shown("EpisodeCanvas/WordsPanel"));
+    TapElement(BUBBLE);
+    EXPECT_FALSE(Lessons()->IsTutorialShown());
+    EXPECT_TRUE(Shown("EpisodeCanvas/WordsPanel"));
+    Advance(3);
+    EXPECT_LT(timer->GetRemainingTime(), before);
+}
+
+}  // namespace hog::testing
+
+namespace hog::testing {
+
+// The second episode's magnifier lesson: only the magnifier counts until it is used, its first
+// hint is free and points at the lesson's object; without magnifiers there is no lesson.
+TEST_F(GameplayTutorialTest, TheMagnifierLessonsFirstHintIsFreeAndWithoutStockThereIsNoLesson) {
+    for (const int stock : {4, 0}) {
+        stage::LogCapture quiet;
+        Store().DeleteAll();
+        StoreProgress(0, 1);
+        Store().SetInt(Global("lupe_hint_pref"), stock);
+        ASSERT_TRUE(BootIntoEpisode()) << Lines(quiet);
+        Advance(0.5f);
+        ASSERT_EQ(CurrenciesController::Instance->GetLupeHintCount(), stock);
+        EXPECT_FALSE(LetterObject() && LetterObject()->IsActiveInHierarchy()) << "no letter in the second episode";
+        const std::vector<stage::Object*> objects = Manager()->GetEpisodeObjects();
+        ASSERT_EQ(objects.size(), 6u);
+        stage::Object* any = objects[0] == Manager()->GetHintWord() ? objects[1] : objects[0];
+        if (stock == 0) {
+            EXPECT_FALSE(Shown("EpisodeCanvas/LupeHand"));
+            EXPECT_FALSE(Lessons()->IsTutorialShown()) << "no lesson without a magnifier";
+            TapObject(any);
+            EXPECT_TRUE(IsFound(any));
+            continue;
+        }
+        EXPECT_TRUE(Shown("EpisodeCanvas/LupeHand"));
+        EXPECT_TRUE(Lessons()->IsTutorialShown());
+        TapObject(any);
+        EXPECT_FALSE(IsFound(any)) << "only the magnifier counts";
+        TapElement("EpisodeCanvas/LupeHintButton");
+        EXPECT_EQ(CurrenciesController::Instance->GetLupeHintCount(), stock) << "the lesson's hint is free";
+        EXPECT_FALSE(Shown("EpisodeCanvas/LupeHand"));
+        EXPECT_FALSE(Lessons()->IsTutorialShown());
+        EXPECT_EQ(HintsManager::Instance->GetLupeHintWord(),
+                  Manager()->GetHintWord()->GetComponent<FindableObject>()->GetWord());
+        Advance(1.5f);
+        TapObject(any);
+        EXPECT_TRUE(IsFound(any));
+        // The next hint is paid as any other.
+        Advance(2.5f);
+        TapObject(Manager()->GetHintWord());
+        Advance(2.5f);
+        TapElement("EpisodeCanvas/LupeHintButton");
+        EXPECT_EQ(CurrenciesController::Instance->GetLupeHintCount(), stock - 1);
+    }
+}
+
+}  // namespace hog::testing
+
+namespace hog::testing {
+
+// After the third word the hand stays away for seven idle seconds, then shows the next word.
+TEST_F(GameplayTutorialTest, TheIdleHandComesAfterSevenSecondsAndNotBefore) {
+    stage::LogCapture quiet;
+    ASSERT_TRUE(BootIntoEpisode());
+    PastTheGuidedWords();
+    Pinch();
+    const std::vector<stage::Object*> objects = Manager()->GetEpisodeObjects();
+    ASSERT_EQ(Manager()->GetHandTarget(), objects[2]);
+    // Zoomed back out, the whole room in view again.
+    Pinch(-10);
+    Advance(0.5f);
+    TapObject(objects[2]);
+    ASSERT_TRUE(IsFound(objects[2])) << "the first tap after a pinch is a tap";
+    EXPECT_EQ(Manager()->GetHandTarget(), nullptr);
+    // The idle time counts from the end of the collection, about two seconds after the tap: the
+    // hand is due some nine seconds after it.
+    Advance(8.3f);
+    EXPECT_EQ(Manager()->GetHandTarget(), nullptr) << "not before seven seconds";
+    Advance(1.2f);
+    EXPECT_EQ(Manager()->GetHandTarget(), objects[3]);
+}
+
+// The hourglass lesson gives one hourglass to a player without any and none to one who has
+// some; the clock waits until the hourglass is used.
+TEST_F(GameplayTutorialTest, TheHourglassLessonGivesAnHourglassOnlyToAPlayerWithoutOne) {
+    for (const int stock : {0, 2}) {
+        stage::LogCapture quiet;
+        Store().DeleteAll();
+        StoreProgress(1, 4);
+        Store().SetInt(Global("time_hint_pref"), stock);
+        ASSERT_TRUE(BootIntoEpisode()) << Lines(quiet);
+        PressConversationOnly();
+        ASSERT_TRUE(Lessons()->IsTutorialShown()) << stock;
+        EXPECT_EQ(Lessons()->GetTutorialInfo()->GetType(), TutorialTypes::HOURGLASS_HINT_TUT);
+        EXPECT_EQ(CurrenciesController::Instance->GetTimeHintCount(), stock == 0 ? 1 : stock);
+        EXPECT_TRUE(Shown("EpisodeCanvas/HourglassHand"));
+        Timer* timer = stage::World::FindObjectOfType<Timer>();
+        const int held = timer->GetRemainingTime();
+        Advance(2);
+        EXPECT_EQ(timer->GetRemainingTime(), held);
+        TapElement("EpisodeCanvas/HourglassHintButton");
+        EXPECT_FALSE(Lessons()->IsTutorialShown());
+        EXPECT_FALSE(Shown("EpisodeCanvas/HourglassHand"));
+        EXPECT_EQ(CurrenciesController::Instance->GetTimeHintCount(), stock == 0 ? 0 : stock - 1);
+        EXPECT_TRUE(timer->GetTimerRunningState());
+        EXPECT_NEAR(timer->GetRemainingTime(), held + 20, 1);
+    }
+}
+
+}  // namespace hog::testing
+
+namespace hog::testing {
+
+// Every lesson at a wide and a nearly square screen: its bubble lies wholly on the screen, and a
+// picture of it is kept to be looked at.
+TEST_F(GameplayTutorialTest, EveryLessonsBubbleLiesOnTheScreenAt16x9And4x3) {
+    struct Size {
+        int width, height;
+        const char* name;
+    };
+    const auto bubbleOnScreen = [](const Size& size, const std::string& lesson) {
+        const stage::Object* bubble = stage::World::FindByPath(BUBBLE, true);
+        ASSERT_TRUE(bubble && bubble->IsActiveInHierarchy()) << lesson << " " << size.name;
+        stage::Vec3 corners[4];
+        bubble->GetComponent<stage::RectTransform>()->GetWorldCorners(corners);
+        const stage::Camera* camera = stage::Camera::Main();
+        const stage::Vec3 lo = camera->WorldToScreen(corners[0]), hi = camera->WorldToScreen(corners[2]);
+        EXPECT_GE(lo.x, -0.5f) << lesson << " " << size.name;
+        EXPECT_GE(lo.y, -0.5f) << lesson << " " << size.name;
+        EXPECT_LE(hi.x, float(size.width) + 0.5f) << lesson << " " << size.name;
+        EXPECT_LE(hi.y, float(size.height) + 0.5f) << lesson << " " << size.name;
+        TakeShot("tutorial_" + lesson + "_" + size.name);
+    };
+    for (const Size& size : {Size{1280, 720, "16x9"}, Size{1024, 768, "4x3"}}) {
+        stage::LogCapture quiet;
+        Store().DeleteAll();
+        ASSERT_TRUE(BootIntoEpisode(size.width, size.height));
+        TakeShot(std::string("tutorial_letter_") + size.name);
+        TapLetter();
+        Advance(3.4f);
+        TakeShot(std::string("tutorial_letter_open_") + size.name);
+        TapLetter();
+        ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return DialogSystemController::isConversationShows; }, 300, FRAME));
+        PressConversationOnly();
+        bubbleOnScreen(size, "find_from_list");
+        TapElement(BUBBLE);
+        Advance(0.8f);
+        bubbleOnScreen(size, "guided_word");
+        for (int i = 0; i < 2; ++i) {
+            TapObject(Manager()->GetHandTarget());
+            Advance(2.5f);
+        }
+        bubbleOnScreen(size, "zoom");
+
+        Store().DeleteAll();
+        StoreProgress(0, 1);
+        ASSERT_TRUE(BootIntoEpisode(size.width, size.height));
+        Advance(1);
+        bubbleOnScreen(size, "magnifier");
+
+        Store().DeleteAll();
+        StoreProgress(1, 0);
+        ASSERT_TRUE(BootIntoEpisode(size.width, size.height));
+        PressConversationOnly();
+        bubbleOnScreen(size, "timer");
+
+        Store().DeleteAll();
+        StoreProgress(1, 4);
+        ASSERT_TRUE(BootIntoEpisode(size.width, size.height));
+        PressConversationOnly();
+        Advance(0.5f);
+        bubbleOnScreen(size, "hourglass");
+    }
+}
+
+}  // namespace hog::testing
+
+namespace hog::testing {
+
+// On a system in any of the ten languages the letter is written in that language and the guided
+// steps speak it, and the player is led just the same.
+TEST_F(GameplayTutorialTest, EveryLanguageGetsItsOwnLetterAndStepsAndIsLedTheSameWay) {
+    const std::pair<const char*, const char*> systems[] = {
+        {"en_GB.UTF-8", "en"}, {"de_DE.UTF-8", "de"}, {"es_ES.UTF-8", "es"}, {"fr_FR.UTF-8", "fr"},
+        {"it_IT.UTF-8", "it"}, {"ja_JP.UTF-8", "ja"}, {"ko_KR.UTF-8", "ko"}, {"pt_BR.UTF-8", "pt"},
+        {"ru_RU.UTF-8", "ru"}, {"zh_CN.UTF-8", "zh"}};
+    for (const auto& [system, code] : systems) {
+        stage::LogCapture quiet;
+        Store().DeleteAll();
+        // A Chinese system starts in English: this player chose Chinese in the settings.
+        if (std::string(code) == "zh") Store().SetString(Global("LANGUAGE_PREF"), "ZH");
+        ASSERT_TRUE(BootIntoEpisode(1280, 720, system)) << system;
+        auto* figure = stage::World::FindByPath("Chapter_0/Letter/OpenLetter", true)->GetComponent<stage::SkeletonAnimation>();
+        ASSERT_TRUE(figure && figure->GetPose()) << system;
+        EXPECT_EQ(figure->GetPose()->GetSkin(), code) << system;
+        PastTheLetter();
+        const auto step = stage::Resources::Load<TutorialGameplayDialog>(std::string("languages/") + code +
+                                                                          "/TutorialsInfo/Part_1/chapter_0_episode_0_0");
+        ASSERT_TRUE(step) << code;
+        EXPECT_EQ(TextAt(std::string(BUBBLE) + "/Text"), step->GetDialogText()) << code;
+        TapElement(BUBBLE);
+        Advance(0.2f);
+        for (int i = 0; i < 2; ++i) {
+            stage::Object* target = Manager()->GetHandTarget();
+            ASSERT_TRUE(target) << code << " word " << i;
+            TapObject(target);
+            EXPECT_TRUE(IsFound(target)) << code << " word " << i;
+            Advance(2.5f);
+        }
+        EXPECT_TRUE(Manager()->IsZoomTutorialStarted()) << code;
+    }
+}
+
+}  // namespace hog::testing
+
+namespace hog::testing {
+
+// A new player without a single magnifier starts the first episode as if the hint were used:
+// the guided words still point, but nothing waits for them.
+TEST_F(GameplayTutorialTest, WithoutMagnifiersTheFirstEpisodeTakesAnyObject) {
+    stage::LogCapture quiet;
+    Store().SetInt(Global("lupe_hint_pref"), 0);
+    ASSERT_TRUE(BootIntoEpisode());
+    EXPECT_FALSE(Manager()->NeedToBlockOtherObjectsClick());
+    GuidingTheFirstWord();
+    const std::vector<stage::Object*> objects = Manager()->GetEpisodeObjects();
+    EXPECT_EQ(Manager()->GetHandTarget(), objects[0]);
+    TapObject(objects[3]);
+    EXPECT_TRUE(IsFound(objects[3]));
+}
+
+// The pointing hand bobs 0.2 units down and back up, 0.7 s each way; the arrow over the words
+// panel 20 units, half a second each way.
+TEST_F(GameplayTutorialTest, TheHandAndTheArrowBobAtTheirOwnPace) {
+    stage::LogCapture quiet;
+    ASSERT_TRUE(BootIntoEpisode());
+    PastTheLetter();
+    stage::Object* arrow = stage::World::FindByPath("EpisodeCanvas/WordsTutorialArrow", true);
+    ASSERT_TRUE(arrow && arrow->IsActiveInHierarchy()) << "the arrow shows the words panel";
+    auto* rect = arrow->GetComponent<stage::RectTransform>();
+    // Wherever the bob is now, it spans 20 units within a second.
+    float lowest = 1e9f, highest = -1e9f;
+    for (float t = 0; t < 1.0f; t += FRAME) {
+        stage::FrameLoop::Step(FRAME);
+        lowest = std::min(lowest, rect->GetAnchoredPosition().y);
+        highest = std::max(highest, rect->GetAnchoredPosition().y);
+    }
+    EXPECT_NEAR(highest - lowest, 20, 1);
+
+    TapElement(BUBBLE);
+    EXPECT_FALSE(arrow->IsActiveInHierarchy()) << "the hand takes over";
+    stage::Object* hand = stage::World::FindByPath("Chapter_0/TutorialHand", true);
+    ASSERT_TRUE(hand && hand->IsActiveInHierarchy());
+    const float top = hand->GetTransform().GetPosition().y;
+    Advance(0.7f);
+    EXPECT_NEAR(hand->GetTransform().GetPosition().y, top - 0.2f, 0.02f);
+    Advance(0.7f);
+    EXPECT_NEAR(hand->GetTransform().GetPosition().y, top, 0.02f);
 }
 
 }  // namespace hog::testing
