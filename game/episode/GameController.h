@@ -97,11 +97,17 @@ public:
     void CheckGameState(const std::string& currFoundedWord);
     int GetToolWordIndex() const;
     void ContinueGameAfterEnergyUse();
+    // The tutorial letter has been read: the chapter's opening conversation, then the guided words.
+    void TutorialLetterPartIsOver();
+    // After an opening conversation, the episode's tutorial dialog.
+    void EpisodeStartConversationCompleted();
     void ShowTutorialWhenToolWillCollected();
     stage::Routine LayoutAdjusted();
     void OnMinigameStart(std::function<void()> callOnSkip);
     void OnMinigameEnd();
     void SkipMinigame() override;
+    // A minigame has started and has not ended or been skipped.
+    bool IsMinigameRunning() const;
     void ToolWordIsAvailable();
     void SetToolCompleted();
 

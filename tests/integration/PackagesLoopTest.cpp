@@ -14,6 +14,10 @@
 #include "tests/integration/HogRun.h"
 
 using nlohmann::json;
+using hog::testing::GUIDED_STEP_ANSWERS;
+using hog::testing::LETTER_ANSWERS;
+using hog::testing::PressTheFirstGuidedStep;
+using hog::testing::ReadTheLetter;
 
 namespace {
 
@@ -81,13 +85,14 @@ TEST_F(PackagesLoop, ANewPlayerFinishesTheFirstEpisodeAndPlaysTheNextFromTheCard
     // The chapter's opening conversation (four lines) is pressed through first, a press per line
     // once it is typed out in step with its voice; where the objects lie on the drawing has
     // nothing to do with it.
-    std::string script = open;
+    std::string script = open + ReadTheLetter();
     constexpr int OPENING_LINES = 4;
     for (int i = 0; i < OPENING_LINES; ++i) {
         script += Line({{"cmd", "wait"}, {"seconds", 8}}) + Line({{"cmd", "tap"}, {"path", "ConversationPanel"}});
     }
     // The panel slides away before the room takes taps again.
-    script += Line({{"cmd", "wait"}, {"seconds", 1}});
+    script += Line({{"cmd", "wait"}, {"seconds", 1}}) + PressTheFirstGuidedStep();
+    // The first two words are guided: their objects come first, in the order the hand shows them.
     for (const json& path : objects) {
         script += Line({{"cmd", "tap"}, {"path", path}}) + Line({{"cmd", "wait"}, {"seconds", 2.2}});
     }
@@ -116,7 +121,7 @@ TEST_F(PackagesLoop, ANewPlayerFinishesTheFirstEpisodeAndPlaysTheNextFromTheCard
     a = RunScript(script);
     // Consent and opening, the opening conversation and its panel leaving, a tap and a wait per
     // object, a last wait.
-    const size_t base = 4 + 2 * OPENING_LINES + 1 + 2 * objects.size() + 1;
+    const size_t base = 4 + LETTER_ANSWERS + 2 * OPENING_LINES + 1 + GUIDED_STEP_ANSWERS + 2 * objects.size() + 1;
     ASSERT_EQ(a.size(), base + 18) << Read("answers.txt") << Read("log.txt");
     ExpectAllOk(a, Read("log.txt"));
     EXPECT_EQ(a[base + 4].at("objects").at(0).value("active", false), true) << a[base + 4].dump();
