@@ -145,14 +145,15 @@ TEST_F(PackagesLoop, BelowTenEnergyPlayIsRefusedAndNothingIsSpent) {
                                Line({{"cmd", "text"}, {"path", "PackagesCanvas/EnergyPanel/Count"}}) +
                                Line({{"cmd", "prefs"}, {"global", "energy_pref"}}) +
                                Line({{"cmd", "find"}, {"path", "PackagesCanvas/TutorialDialog"}, {"all", true}}) +
+                               Line({{"cmd", "find"}, {"path", "MenuDialogs/MarketDialog/Body/EnergyPage"}, {"all", true}}) +
                                Line({{"cmd", "quit"}});
     const std::vector<json> a = RunScript(script);
-    ASSERT_EQ(a.size(), 11u) << Read("answers.txt") << Read("log.txt");
+    ASSERT_EQ(a.size(), 12u) << Read("answers.txt") << Read("log.txt");
     ExpectAllOk(a, Read("log.txt"));
     EXPECT_EQ(a[6].value("scene", ""), "PackagesScene");
     EXPECT_EQ(a[7].value("text", ""), "9/60");
     EXPECT_EQ(a[8].value("value", -1), 9);
     EXPECT_EQ(a[9].at("objects").at(0).value("active", true), false);
-    // The market is asked for; until it exists the game says so rather than doing nothing.
-    EXPECT_NE(Read("log.txt").find("MARKET"), std::string::npos) << Read("log.txt");
+    // The market opens on its energy page.
+    EXPECT_EQ(a[10].at("objects").at(0).value("active", false), true) << a[10].dump();
 }
