@@ -97,7 +97,7 @@ def opaque(pngs):
 
 
 # The game's fast page format: this header, then the page's pixels as rows from the top in the
-# order blue, green, red, alpha, compressed as one zstd frame. It decodes several times faster
+# order blue, green, red, alpha, compressed as zstd frames of whole rows. It decodes several times faster
 # than PNG, straight into the picture the game draws from.
 FAST_PAGE_MAGIC = b"HOGZPX1\0"
 
