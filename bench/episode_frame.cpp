@@ -63,6 +63,7 @@
 #include "game/story/Conversation.h"
 #include "game/story/DialogSystemController.h"
 #include "game/story/GraphicConversation.h"
+#include "game/tutorials/TutorialDialogsController.h"
 
 
 // The counting operators pair malloc with free on purpose.
@@ -159,6 +160,18 @@ bool BootEpisode() {
     }
     stage::FrameLoop::RunUntil([] { return !hog::DialogSystemController::isConversationShows; }, 120, FRAME);
     stage::FrameLoop::Advance(1.0, FRAME);
+    // Then the lessons of a new player's first chapter wait for a press on their bubble.
+    for (int lessons = 0; ready && lessons < 5; ++lessons) {
+        const auto* tutorials = stage::World::FindObjectOfType<hog::TutorialDialogsController>();
+        stage::Object* bubble = stage::World::FindByPath("TutorialCanvas/TutorialDialog", true);
+        if (!tutorials || !tutorials->IsTutorialShown() || !bubble || !bubble->IsActiveInHierarchy()) break;
+        const auto at = stage::SceneQuery::TapPoint(*bubble);
+        if (!at) break;
+        stage::InputQueue::PushMouseDown(*at);
+        stage::FrameLoop::Step(FRAME);
+        stage::InputQueue::PushMouseUp(*at);
+        stage::FrameLoop::Advance(1.0, FRAME);
+    }
     return ready && !hog::DialogSystemController::isConversationShows;
 }
 

@@ -92,10 +92,20 @@ def build(assets, out, work):
                            config.get("blurSigma", 7) * scale, config.get("blurDarken", 0.2))
 
         raster.parallel(one, cuts)
-        for name, _, _, _ in cuts:
-            for picture in (name, f"{name}_blur"):
-                listing["pages"].append(write_table(set_out, picture, (w, h), s["pixelsPerUnit"]))
-                listing["pictures"][picture] = [picture]
+        pictures = [picture for name, _, _, _ in cuts for picture in (name, f"{name}_blur")]
+        pngs = [set_out / f"{picture}.png" for picture in pictures]
+        # Each card gets the fast copy the game decodes instead of the PNG, and the opaque mark
+        # when it has no translucent pixel, as atlas pages do.
+        raster.parallel(lambda png: raster.fast_page(png, png.with_suffix(".zpx")), pngs)
+        for picture, png, is_opaque in zip(pictures, pngs, raster.opaque(pngs)):
+            table_name = write_table(set_out, picture, (w, h), s["pixelsPerUnit"])
+            table = json.loads((set_out / table_name).read_text(encoding="utf-8"))
+            if is_opaque:
+                table["opaque"] = True
+            table["pixels"] = png.with_suffix(".zpx").name
+            (set_out / table_name).write_text(json.dumps(table, indent=1) + "\n", encoding="utf-8")
+            listing["pages"].append(table_name)
+            listing["pictures"][picture] = [picture]
         (set_out / f"{LISTING}.atlas.json").write_text(json.dumps(listing, indent=1) + "\n", encoding="utf-8")
     shutil.rmtree(work, ignore_errors=True)
 

@@ -45,54 +45,106 @@ long TellMemory(void* source) { return long(static_cast<MemoryFile*>(source)->po
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::FromOgg(std::string name, std::span<const uint8_t> bytes) {
-    MemoryFile file{bytes, 0};
-    OggVorbis_File vorbis;
-    const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
-    if (ov_open_callbacks(&file, &vorbis, nullptr, 0, callbacks) != 0) {
+struct AudioClip::Stream {
+    std::vector<uint8_t> bytes;
+    MemoryFile file;
+    OggVorbis_File vorbis{};
+    bool open = false;
+    int channels = 0;
+
+    bool Open() {
+        file = {bytes, 0};
+        const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+        open = ov_open_callbacks(&file, &vorbis, nullptr, 0, callbacks) == 0;
+        return open;
+    }
+    ~Stream() {
+        if (open) ov_clear(&vorbis);
+    }
+};
+
+AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> stereo)
+    : _name(std::move(name)), _sampleRate(sampleRate), _frames(stereo.size() / 2), _decoded(stereo.size() / 2),
+      _stereo(std::move(stereo)) {}
+
+AudioClip::~AudioClip() = default;
+
+std::shared_ptr<AudioClip> AudioClip::FromOgg(std::string name, std::vector<uint8_t> bytes) {
+    auto stream = std::make_unique<Stream>();
+    stream->bytes = std::move(bytes);
+    if (!stream->Open()) {
         Log::Write("AUDIO", "'" + name + "' is not a readable Ogg Vorbis file");
         return nullptr;
     }
-    const vorbis_info* info = ov_info(&vorbis, -1);
+    const vorbis_info* info = ov_info(&stream->vorbis, -1);
     if (!info || info->channels < 1 || info->rate <= 0) {
-        ov_clear(&vorbis);
         Log::Write("AUDIO", "'" + name + "' has no usable audio stream");
         return nullptr;
     }
-    const int channels = info->channels;
     const int rate = int(info->rate);
+    const ogg_int64_t total = ov_pcm_total(&stream->vorbis, -1);
+    if (total <= 0) {
+        Log::Write("AUDIO", "'" + name + "' holds no sound");
+        return nullptr;
+    }
     const size_t maxFrames = size_t(kMaxSeconds * rate);
-    std::vector<float> stereo;
+    size_t frames = size_t(total);
+    if (frames > maxFrames) {
+        Log::Write("AUDIO", "'" + name + "' is longer than the longest sound we play; cut");
+        frames = maxFrames;
+    }
+    stream->channels = info->channels;
+    // The decoder is opened again when the clip first sounds; until then only the file is held.
+    ov_clear(&stream->vorbis);
+    stream->open = false;
+    std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), rate, {}));
+    clip->_frames = frames;
+    clip->_stream = std::move(stream);
+    return clip;
+}
+
+void AudioClip::DecodeUpTo(size_t end) const {
+    Stream* stream = _stream.get();
+    if (!stream) return;
+    if (!stream->open) {
+        if (!stream->Open()) {
+            Log::Write("AUDIO", "'" + _name + "' could not be decoded");
+            _frames = _decoded;
+            _stream.reset();
+            return;
+        }
+        _stereo.reserve(_frames * 2);
+    }
+    // A quarter of a second ahead, so a playing clip decodes a few times a second, not every frame.
+    const size_t target = std::min(_frames, std::max(end, _decoded + size_t(_sampleRate / 4)));
+    bool failed = false, ended = false;
     int section = 0;
-    bool failed = false;
-    for (;;) {
+    while (_decoded < target) {
         float** pcm = nullptr;
-        const long frames = ov_read_float(&vorbis, &pcm, 4096, &section);
-        if (frames == 0) break;
-        if (frames < 0) {
-            if (frames == OV_HOLE) continue;  // a gap in the stream: skip it
+        const long got = ov_read_float(&stream->vorbis, &pcm, 4096, &section);
+        if (got == 0) {
+            ended = true;
+            break;
+        }
+        if (got < 0) {
+            if (got == OV_HOLE) continue;  // a gap in the stream: skip it
             failed = true;
             break;
         }
-        for (long i = 0; i < frames; ++i) {
-            const float left = pcm[0][i];
-            const float right = channels > 1 ? pcm[1][i] : left;
-            stereo.push_back(left);
-            stereo.push_back(right);
+        const size_t take = std::min(size_t(got), _frames - _decoded);
+        const bool stereo = stream->channels > 1;
+        for (size_t i = 0; i < take; ++i) {
+            _stereo.push_back(pcm[0][i]);
+            _stereo.push_back(stereo ? pcm[1][i] : pcm[0][i]);
         }
-        if (stereo.size() / 2 > maxFrames) {
-            Log::Write("AUDIO", "'" + name + "' is longer than the longest sound we play; cut");
-            stereo.resize(maxFrames * 2);
-            break;
-        }
+        _decoded += take;
     }
-    ov_clear(&vorbis);
-    if (failed && stereo.empty()) {
-        Log::Write("AUDIO", "'" + name + "' could not be decoded");
-        return nullptr;
+    if (failed) Log::Write("AUDIO", "'" + _name + "' is damaged; playing what could be decoded");
+    // At its end (or where it broke off) the clip is whole: the file and decoder go.
+    if (failed || ended || _decoded >= _frames) {
+        _frames = _decoded;
+        _stream.reset();
     }
-    if (failed) Log::Write("AUDIO", "'" + name + "' is damaged; playing what could be decoded");
-    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), rate, std::move(stereo)));
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int sampleRate, int channels,

@@ -81,8 +81,12 @@ void AudioSource::LateUpdate() {
 
 void AudioSource::MixInto(const AudioClip& sound, std::span<float> out, double step) {
     const double rate = sound.SampleRate();
+    // The frames this mix reads, decoded first (a loop's wrap reads its start, decoded before);
+    // a damaged clip learns its true end here.
+    sound.Prepare(std::min(sound.FrameCount(), size_t((_position + double(out.size() / 2) * step) * rate) + 2));
     const size_t total = sound.FrameCount();
     const double length = sound.Length();
+    if (total == 0) return;
     for (size_t i = 0; i + 1 < out.size(); i += 2) {
         double t = _position + double(i / 2) * step;
         if (t >= length) {

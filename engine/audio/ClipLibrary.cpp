@@ -44,7 +44,7 @@ std::shared_ptr<AudioClip> FromWav(const std::string& name, const std::vector<ui
 
 std::shared_ptr<void> LoadClip(const std::string& path) {
     std::string why;
-    if (auto ogg = Resources::ReadFile(path, ".ogg", &why)) return AudioClip::FromOgg(ogg->path, ogg->bytes);
+    if (auto ogg = Resources::ReadFile(path, ".ogg", &why)) return AudioClip::FromOgg(ogg->path, std::move(ogg->bytes));
     if (auto wav = Resources::ReadFile(path, ".wav", &why)) return FromWav(wav->path, wav->bytes);
     return nullptr;
 }

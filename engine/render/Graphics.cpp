@@ -13,6 +13,7 @@
 #include "engine/render/DrawBatch.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/SdlHeap.h"
 
 namespace stage {
 
@@ -38,6 +39,8 @@ DrawBatch& FrameBatch() {
 uint32_t Graphics::sOpaqueFormat = SDL_PIXELFORMAT_RGB888;
 
 void Graphics::Attach(SDL_Renderer* renderer) {
+    // The renderer's per-frame temporaries come from recycled blocks from now on.
+    SdlHeap::Install();
     sRenderer = renderer;
     ++sGeneration;
     // A window's screen has its own format; an offscreen surface is RGB888 like the default.

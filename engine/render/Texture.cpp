@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <zstd.h>
 
+#include <atomic>
+#include <system_error>
+#include <thread>
+
 #include <cstring>
 
 #include <algorithm>
@@ -140,8 +144,33 @@ std::shared_ptr<Texture> Texture::FromFastPage(const std::vector<uint8_t>& bytes
     const uint32_t width = word(8), height = word(12);
     if (width == 0 || height == 0 || width > 16384 || height > 16384) return fail("bad page size");
     const size_t size = size_t(width) * size_t(height) * 4;
-    const unsigned long long declared = ZSTD_getFrameContentSize(bytes.data() + 16, bytes.size() - 16);
-    if (declared != size && declared != ZSTD_CONTENTSIZE_UNKNOWN) return fail("the pixels do not match the page size");
+    const size_t rowBytes = size_t(width) * 4;
+    // One frame, or one per band of whole rows (decoded side by side), that together fill the page.
+    struct Band {
+        const uint8_t* from;
+        size_t fromSize;
+        size_t to;
+        size_t toSize;
+    };
+    std::vector<Band> bands;
+    size_t filled = 0;
+    for (size_t at = 16; at < bytes.size();) {
+        const size_t frame = ZSTD_findFrameCompressedSize(bytes.data() + at, bytes.size() - at);
+        if (ZSTD_isError(frame)) return fail("damaged pixels");
+        const unsigned long long declared = ZSTD_getFrameContentSize(bytes.data() + at, frame);
+        if (declared == ZSTD_CONTENTSIZE_ERROR || declared == 0) return fail("damaged pixels");
+        // A band of unknown size is only accepted alone: it must then fill the page.
+        const size_t content = declared == ZSTD_CONTENTSIZE_UNKNOWN ? size - filled : size_t(declared);
+        if (declared != ZSTD_CONTENTSIZE_UNKNOWN && (content % rowBytes != 0 || content > size - filled)) {
+            return fail("the pixels do not match the page size");
+        }
+        bands.push_back({bytes.data() + at, frame, filled, content});
+        filled += content;
+        at += frame;
+        if (bands.size() > height) return fail("damaged pixels");
+    }
+    if (bands.empty()) return fail("damaged pixels");
+    if (filled != size) return fail("the pixels do not match the page size");
     // Blue, green, red, alpha in memory is ARGB8888 (and RGB888 with its padding) on this byte order.
     const Uint32 format = opaque ? Graphics::OpaqueFormat() : Uint32(SDL_PIXELFORMAT_ARGB8888);
     if (SDL_BYTEORDER != SDL_LIL_ENDIAN || (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888)) {
@@ -150,8 +179,27 @@ std::shared_ptr<Texture> Texture::FromFastPage(const std::vector<uint8_t>& bytes
     Destination destination;
     if (!destination.Open(format, int(width), int(height))) return fail("no memory for the page");
     if (destination.Pitch() != size_t(width) * 4) return fail("unexpected row length");
-    const size_t written = ZSTD_decompress(destination.Pixels(), size, bytes.data() + 16, bytes.size() - 16);
-    if (ZSTD_isError(written) || written != size) return fail("damaged pixels");
+    // Bands are decoded by a few threads at once into their rows of the picture.
+    std::atomic<size_t> nextBand{0};
+    std::atomic<bool> damaged{false};
+    auto work = [&] {
+        for (size_t b = nextBand++; b < bands.size(); b = nextBand++) {
+            const Band& band = bands[b];
+            const size_t written = ZSTD_decompress(destination.Pixels() + band.to, band.toSize, band.from, band.fromSize);
+            if (ZSTD_isError(written) || written != band.toSize) damaged = true;
+        }
+    };
+    const size_t helpers = std::min({bands.size(), size_t(std::max(1u, std::thread::hardware_concurrency())), size_t(4)}) - 1;
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    try {
+        for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No thread to spare: the bands left are decoded here.
+    }
+    work();
+    for (std::thread& t : threads) t.join();
+    if (damaged) return fail("damaged pixels");
     return destination.Finish(std::move(name), opaque);
 }
 

@@ -97,9 +97,13 @@ def opaque(pngs):
 
 
 # The game's fast page format: this header, then the page's pixels as rows from the top in the
-# order blue, green, red, alpha, compressed as one zstd frame. It decodes several times faster
+# order blue, green, red, alpha, compressed as zstd frames of whole rows. It decodes several times faster
 # than PNG, straight into the picture the game draws from.
 FAST_PAGE_MAGIC = b"HOGZPX1\0"
+
+
+# Rows in each compressed band of a fast page.
+FAST_PAGE_BAND_ROWS = 256
 
 
 def fast_page(png, out):
@@ -112,14 +116,20 @@ def fast_page(png, out):
     width, height = int(size[0]), int(size[1])
     if len(done.stdout) != width * height * 4:
         raise RuntimeError(f"{png}: {len(done.stdout)} bytes of pixels for {width}x{height}")
-    # The frame records its size, so the game can check it before it decodes.
-    packed = subprocess.run(["zstd", "-q", "-9", f"--stream-size={len(done.stdout)}", "-c", "-"], input=done.stdout, stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE)
-    if packed.returncode != 0:
-        raise RuntimeError(f"zstd failed on {png}: {packed.stderr.decode(errors='replace').strip()}")
+    # One frame per band of rows, so the game can decode the bands side by side; each frame
+    # records its size, so the game can check it before it decodes.
+    row = width * 4
+    frames = []
+    for top in range(0, height, FAST_PAGE_BAND_ROWS):
+        band = done.stdout[top * row:min(height, top + FAST_PAGE_BAND_ROWS) * row]
+        packed = subprocess.run(["zstd", "-q", "-9", f"--stream-size={len(band)}", "-c", "-"], input=band,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        if packed.returncode != 0:
+            raise RuntimeError(f"zstd failed on {png}: {packed.stderr.decode(errors='replace').strip()}")
+        frames.append(packed.stdout)
     header = FAST_PAGE_MAGIC + width.to_bytes(4, "little") + height.to_bytes(4, "little")
     with open(out, "wb") as f:
-        f.write(header + packed.stdout)
+        f.write(header + b"".join(frames))
 
 
 def crop(source_png, out_png, box):

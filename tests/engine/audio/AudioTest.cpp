@@ -110,3 +110,31 @@ TEST_F(Audio, MixesSourcesWithTheirVolumesAndFadesLinearly) {
     StepFrames(1);
     EXPECT_NEAR(AudioMixer::LastMixForTests()[10], 0.5f * 0.4f, 1e-5);
 }
+
+TEST_F(Audio, AnOggClipDecodesOnlyAsItIsPlayedAndGivesTheSameSamplesWhicheverWayItIsRead) {
+    const auto beep = ReadFixture("beep.ogg");  // half a second at 22050 per second
+    auto played = AudioClip::FromOgg("beep", beep);
+    auto read = AudioClip::FromOgg("beep", beep);
+    ASSERT_NE(played, nullptr);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(played->DecodedFrames(), 0u) << "loading reads the headers only";
+    EXPECT_NEAR(played->Length(), 0.5f, 0.01f) << "the length is known before decoding";
+
+    // Mixed frame by frame: a tenth of a second of play decodes about that much, never all of it.
+    AudioMixer::SetListeningForTests(true);
+    AudioSource* source = MakeSource(played);
+    source->Play();
+    FrameLoop::AddHook(FramePhase::RENDER, [] { AudioMixer::Submit(); });
+    FrameLoop::Step(0.1f);
+    EXPECT_GE(played->DecodedFrames(), 2205u);
+    EXPECT_LT(played->DecodedFrames(), played->FrameCount());
+    EXPECT_GT(std::fabs(AudioMixer::LastMixForTests()[2000]), 0.0f) << "the mix has the beep in it";
+
+    // Read backwards from the end (decoding all at once) and forwards as played: the same samples.
+    const size_t frames = read->FrameCount();
+    const float last = read->Left(frames - 1);
+    EXPECT_EQ(read->DecodedFrames(), frames);
+    for (size_t i = 0; i < frames; i += 97) EXPECT_FLOAT_EQ(read->Left(i), played->Left(i)) << i;
+    EXPECT_FLOAT_EQ(played->Left(frames - 1), last);
+    EXPECT_EQ(read->Left(frames + 5), 0.0f);
+}

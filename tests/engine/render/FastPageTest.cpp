@@ -134,3 +134,57 @@ TEST_F(FastPageTest, EveryPageTheAtlasStepWroteHoldsItsPngsPixels) {
     }
     EXPECT_GT(pages, 0);
 }
+
+TEST_F(FastPageTest, APageInBandsOfRowsShowsTheSamePixelsAndABandOutOfPlaceIsRefused) {
+    ASSERT_TRUE(Backend::Start({BackendOptions::Kind::HEADLESS, 24, 16}));
+    const Image image = Pattern(24, 16);
+    const std::vector<uint8_t> whole = FastPage(image);
+    // The same pixels as one frame per band of rows (the atlas step's bands, here of 3 rows: the
+    // last band shorter), decoded side by side.
+    auto banded = [&](std::vector<int> rows) {
+        std::vector<uint8_t> raw(size_t(24) * 16 * 4);
+        ZSTD_decompress(raw.data(), raw.size(), whole.data() + 16, whole.size() - 16);
+        std::vector<uint8_t> out(whole.begin(), whole.begin() + 16);
+        size_t at = 0;
+        for (int r : rows) {
+            const size_t n = size_t(r) * 24 * 4;
+            std::vector<uint8_t> packed(ZSTD_compressBound(n));
+            const size_t got = ZSTD_compress(packed.data(), packed.size(), raw.data() + at, n, 3);
+            out.insert(out.end(), packed.begin(), packed.begin() + long(got));
+            at += n;
+        }
+        return out;
+    };
+    for (bool opaque : {false, true}) {
+        auto one = Texture::FromFastPage(whole, "whole", opaque);
+        auto bands = Texture::FromFastPage(banded({3, 3, 3, 3, 3, 1}), "bands", opaque);
+        ASSERT_TRUE(one && bands);
+        EXPECT_EQ(Image::Compare(Shown(one), Shown(bands), 0).pixelsOverTolerance, 0) << "opaque " << opaque;
+    }
+    const struct {
+        const char* name;
+        std::vector<int> rows;
+    } refused[] = {
+        {"a row short", {3, 3, 3, 3, 3}},
+        {"a row over", {3, 3, 3, 3, 3, 2}},
+        {"a band past the page", {8, 8, 8}},
+    };
+    for (const auto& c : refused) {
+        std::string error;
+        EXPECT_EQ(Texture::FromFastPage(banded(c.rows), "refused", false, &error), nullptr) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+    }
+    {
+        // Half a row in a band: not whole rows.
+        std::vector<uint8_t> raw(size_t(24) * 16 * 4, 9);
+        std::vector<uint8_t> out(whole.begin(), whole.begin() + 16);
+        for (size_t n : {size_t(48), raw.size() - 48}) {
+            std::vector<uint8_t> packed(ZSTD_compressBound(n));
+            const size_t got = ZSTD_compress(packed.data(), packed.size(), raw.data(), n, 3);
+            out.insert(out.end(), packed.begin(), packed.begin() + long(got));
+        }
+        std::string error;
+        EXPECT_EQ(Texture::FromFastPage(out, "half rows", false, &error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+}
