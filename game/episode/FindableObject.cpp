@@ -16,6 +16,7 @@
 #include "game/episode/CameraMovement.h"
 #include "game/episode/ClueComponent.h"
 #include "game/episode/GameController.h"
+#include "game/episode/IMinigameOpener.h"
 #include "game/episode/ToolComponent.h"
 #include "game/flow/GamePreferences.h"
 #include "game/flow/PrefKeys.h"
@@ -128,7 +129,9 @@ bool FindableObject::Collect(int slot, FindableObject& object) {
     if (object.isFounded && object._isTool) {
         if (ToolComponent* tool = object._toolComponent.Get()) {
             tool->ActivateObjectAfterToolWord();
-            // A tool that is not dragged opens its minigame here once minigames exist.
+            if (!tool->IsDraggable()) {
+                if (auto* opener = object.GetComponent<IMinigameOpener>()) opener->OpenMinigame();
+            }
         }
     }
     return object.isFounded;

@@ -30,6 +30,7 @@
 #include "game/analytics/PlayersTrail.h"
 #include "game/episode/BackgroundScaler.h"
 #include "game/episode/CameraMovement.h"
+#include "game/episode/SkipMinigameDialog.h"
 #include "game/content/AssetLoader.h"
 #include "game/content/DownloadableContentController.h"
 #include "game/episode/Chapter.h"
@@ -777,24 +778,31 @@ void GameController::OnMinigameStart(std::function<void()> callOnSkip) {
         camera->ZoomOutCamera();
         camera->SetEnabled(false);
     }
-    // The skip control follows here once the dialog manager's skip button exists.
-    EventsLogger::LogPackageEvent("minigame_opened_", "episode_name", stage::NumberFormat::ToDecimal(chapterNumber));
+    if (DialogsController* dialogs = stage::World::FindObjectOfType<DialogsController>()) dialogs->ShowSkipMinigameButton(true);
     if (DialogSystemController* story = DialogSystemController::Instance.Get()) story->OnMinigameStart();
+    EventsLogger::LogPackageEvent("minigame_opened_", "episode_name", stage::NumberFormat::ToDecimal(chapterNumber));
 }
 
 void GameController::OnMinigameEnd() {
-    // The skip dialog hides its buttons here once it exists.
+    // Whatever ended the minigame, a skip that lands afterwards has nothing left to do.
+    onSkipAction = nullptr;
+    if (SkipMinigameDialog* skip = stage::World::FindObjectOfType<SkipMinigameDialog>()) skip->HideButtons();
+    if (DialogsController* dialogs = stage::World::FindObjectOfType<DialogsController>()) dialogs->ShowSkipMinigameButton(false);
     if (DialogSystemController* story = DialogSystemController::Instance.Get()) story->OnMinigameEnd();
 }
 
 void GameController::SkipMinigame() {
-    if (onSkipAction) {
-        // A skip runs its completion once.
-        auto action = std::move(onSkipAction);
-        onSkipAction = nullptr;
-        action();
-    }
+    // Nothing runs: a late skip (an advertisement watched to its end after the puzzle was
+    // solved) changes nothing.
+    if (!onSkipAction) return;
+    if (DialogsController* dialogs = stage::World::FindObjectOfType<DialogsController>()) dialogs->ShowSkipMinigameButton(false);
+    // A skip runs its completion once.
+    auto action = std::move(onSkipAction);
+    onSkipAction = nullptr;
+    action();
 }
+
+bool GameController::IsMinigameRunning() const { return static_cast<bool>(onSkipAction); }
 
 // --- End of the episode
 

@@ -102,6 +102,8 @@ public:
     void OnMinigameStart(std::function<void()> callOnSkip);
     void OnMinigameEnd();
     void SkipMinigame() override;
+    // A minigame has started and has not ended or been skipped.
+    bool IsMinigameRunning() const;
     void ToolWordIsAvailable();
     void SetToolCompleted();
 

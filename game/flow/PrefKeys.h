@@ -71,6 +71,12 @@ public:
     // Followed by a choice conversation's prefix: the version the player chose.
     static constexpr IntPref CHOICES{"CHOICES_PREFS", 1};
 
+    // --- Reward bookkeeping (global keys: this name followed by a reward's identity)
+    // Present once that reward's goods are in the wallet; written with them.
+    static constexpr std::string_view REWARD_GRANTED{"REWARD_GRANTED_"};
+    // The chapter bundle index a shown gift took and has not granted yet.
+    static constexpr std::string_view REWARD_PENDING{"REWARD_PENDING_"};
+
     // --- Package keys (after the package's prefix)
     static constexpr OwnedIntPref REACHED_CHAPTER{"REACHED_CHAPTER_PREF"};  // absent: the package's first chapter
     static constexpr IntPref LAST_PLAYED_CHAPTER{"LAST_PLAYED_CHAPTER_PREF", 0};
