@@ -11,11 +11,13 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiRaycast.h"
+#include "game/cutscenes/Cutscene.h"
 #include "game/episode/CameraMovement.h"
 #include "game/episode/GameController.h"
 #include "game/episode/Timer.h"
 #include "game/sound/SFXPlayingGameplaySounds.h"
 #include "game/analytics/EventsLogger.h"
+#include "game/tutorials/TutorialDialogsController.h"
 
 namespace hog {
 
@@ -59,8 +61,12 @@ stage::Vec3 ClickDetector::PointerWorldPosition() const {
 
 void ClickDetector::Clicked() {
     GameController* game = GameController::Instance.Get();
-    // A tutorial dialog on screen and a running cutscene also stop misses once they exist.
-    if (IsPointerOverUIObject() || (game && (game->GetTimeIsUp() || game->GetGameStatus()))) return;
+    // A lesson on screen or a running cutscene stops misses too.
+    const auto* lesson = stage::World::FindObjectOfType<TutorialDialogsController>();
+    if (IsPointerOverUIObject() || (game && (game->GetTimeIsUp() || game->GetGameStatus())) ||
+        (lesson && lesson->IsTutorialShown()) || Cutscene::sIsCutsceneStarted) {
+        return;
+    }
     if (clickTimes.size() <= 2) {
         clickTimes.push_back(float(stage::Time::UnscaledTimeSinceStart()));
         if (wrongClickRoutine) StopRoutine(wrongClickRoutine);
