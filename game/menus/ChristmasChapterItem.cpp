@@ -303,9 +303,8 @@ void ChristmasChapterItem::ShowGift() {
         SetShown(_rewardScreen, true);
         return;
     }
-    // HOOK(seasonal gift): the reward box comes with the economy; until the scene names one the
-    // event ends here without it, so it is still offered only once.
-    stage::Log::Write("SEASON", "no seasonal gift in this scene yet; the event ends without it");
+    // A scene without the gift still ends the event here, so it is offered only once.
+    stage::Log::Write("SEASON", "no seasonal gift in this scene; the event ends without it");
     GamePreferences::Set(PrefKeys::CHRISTMAS_EVENT_IS_ENDED, 1);
     SetShown(_giftShine, false);
     SetShown(_christmasButton, false);

@@ -3,6 +3,8 @@
 #include "game/meta/MetaGameStartTutorial.h"
 #include "game/menus/PackagesScreen.h"
 
+#include "game/menus/BookPagesGenerator.h"
+
 #include <algorithm>
 
 #include "engine/anim/SkeletonGraphic.h"
@@ -527,7 +529,7 @@ void PackagesScreen::UnlockNextChapter(int index) {
 
 void PackagesScreen::LanguageChanged() {
     for (stage::Object* book : {_part1Book.Get(), _part2Book.Get()}) {
-        if (book) stage::Log::Write("BOOK", "the clue book takes the new language when it opens");
+        if (BookPagesGenerator* pages = book ? book->GetComponent<BookPagesGenerator>() : nullptr) pages->UpdateLanguage();
     }
     // Hidden lists are renamed too, so reopening one shows the new language. Case cards keep theirs.
     for (const stage::Ref<stage::ScrollRect>* scroll : {&scrollPart1, &scrollPart2}) {

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "game/episode/PlacementRules.h"
 #include "game/episode/WordRules.h"
+#include "game/flow/PackageContentRules.h"
 #include "game/meta/MetaLocationRules.h"
 #include "game/story/ConversationRules.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     hog::ConversationRules::Check(argv[1], result.report);
     // Every findable word in every language.
     hog::WordRules::Check(argv[1], result.report);
+    hog::PackageContentRules::Check(argv[1], result.report);
     // Meta locations: a tasks controller and a scaler, the registry's task count, one effect each.
     hog::MetaLocationRules::Check(argv[1], result.report);
     stage::Log::SetSink(nullptr);

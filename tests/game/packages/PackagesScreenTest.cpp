@@ -115,19 +115,22 @@ TEST_F(PackagesScreenTest, TheMenuPageOpensAListAndTheBackButtonReturnsOnce) {
     EXPECT_TRUE(Shown(CASES_LIST));
     EXPECT_EQ(GamePreferences::Get(PrefKeys::LAST_PLAYED_PACKAGE), "CASES");
     Advance(0.5f);
-    // The game holds no case yet: every case card stays closed, with nothing to start.
+    // Two cases: the first always open with its start button and its client, the second closed
+    // until the first one's menu conversation.
     stage::Object* content = Find("PackagesCanvas/CasesChapters/Scroll/Content");
     ASSERT_NE(content, nullptr);
-    ASSERT_GT(content->GetChildCount(), 0u);
-    for (size_t i = 0; i < content->GetChildCount(); ++i) {
-        stage::Object* card = content->GetChild(i);
-        EXPECT_FALSE(stage::World::FindByPath("PackagesCanvas/CasesChapters/Scroll/Content/CaseItem/Available", false));
-        EXPECT_TRUE(card->GetChild(3)->IsActiveInHierarchy()) << i;  // Locked
-    }
-    EXPECT_EQ(TextAt("PackagesCanvas/CasesChapters/Scroll/Content/CaseItem/Locked/ComingSoon"), "More chapters coming soon");
+    ASSERT_EQ(content->GetChildCount(), 2u) << "no coming-soon card after the last case";
+    stage::Object* first = content->GetChild(0);
+    stage::Object* second = content->GetChild(1);
+    EXPECT_TRUE(first->FindChild("Available")->IsActiveInHierarchy());
+    EXPECT_FALSE(first->FindChild("Locked")->IsActiveSelf());
+    EXPECT_TRUE(first->FindChild("Available")->FindChild("StartButton")->IsActiveSelf());
+    EXPECT_FALSE(first->FindChild("Available")->FindChild("PlayButton")->IsActiveSelf());
+    EXPECT_TRUE(second->FindChild("Locked")->IsActiveInHierarchy());
+    EXPECT_FALSE(second->FindChild("Available")->IsActiveSelf());
     EXPECT_EQ(TextAt("PackagesCanvas/CasesChapters/Scroll/Content/CaseItem/Number"), "Case 1");
-    // The last card stands for the cases still to come and carries no number.
-    EXPECT_FALSE(content->GetChild(content->GetChildCount() - 1)->GetChild(1)->IsActiveSelf());
+    EXPECT_EQ(TextAt("PackagesCanvas/CasesChapters/Scroll/Content/CaseItem/Available/CharacterName"), "Otto");
+    EXPECT_EQ(TextAt("PackagesCanvas/CasesChapters/Scroll/Content/CaseItem/Available/Name"), "The Porter's Pocket Watch");
     Screenshot("packages_cases_en_16x9");
 }
 
@@ -630,6 +633,57 @@ TEST_F(CaseUnlockTest, TheNextCaseUnlocksOnItsCardOrEndsWhenThereIsNoCard) {
             EXPECT_TRUE(Shown("PackagesCanvas/LeftCornerButtons/Book/NewItem"));
         }
     }
+}
+
+// The shipped cases: the fifth episode of case 1 brings the player back to its menu conversation,
+// and only when that conversation has been read does case 2 open its lock.
+TEST_F(CaseUnlockTest, CaseTwoOpensOnlyAfterCaseOnesMenuConversation) {
+    ProgressManager::SetReachedEpisodeNumber(0, 2, part1Package.get());
+    ProgressManager::SetReachedChapterNumber(part1Package->GetTotalChaptersCount(), part1Package.get());
+    GamePreferences::Set(PrefKeys::LAST_PLAYED_PACKAGE, std::string("CASES"));
+    ASSERT_TRUE(BootToPackages());
+    const std::shared_ptr<PackageInfo> cases = PackagesController::Instance->GetPackageInfoForType(PackageType::CASES);
+    ASSERT_NE(cases, nullptr);
+    ProgressManager::SetReachedChapterNumber(1, cases.get());
+    ProgressManager::SetReachedEpisodeNumber(1, 4, cases.get());
+    PackagesController::Instance->SetPackageInfo(cases);
+    LevelLoaderManager& flow = *LevelLoaderManager::Instance;
+    flow.SetCurrChapterNumber(cases.get(), 1);
+    // The case itself is downloaded (no server here); its episode's scene is enough to come back from.
+    ASSERT_TRUE(stage::FrameLoop::RunUntil(
+        [] { return stage::SceneManager::CurrentSceneName() == LevelLoaderManager::GAMEPLAY_SCENE_NAME; }, 600, FRAME));
+    flow.EpisodeCompleted();
+    flow.AddAction(PlayersActions::EPISODE_COMPLETED);
+    flow.LoadPackagesScreen();
+    ASSERT_TRUE(stage::FrameLoop::RunUntil(
+        [] { return stage::SceneManager::CurrentSceneName() == LevelLoaderManager::PACKAGES_SCENE_NAME && PackagesScreen::Instance; },
+        600, FRAME));
+    ASSERT_NE(Find("PackagesCanvas/CasesChapters/Scroll/Content"), nullptr);
+    ASSERT_EQ(Find("PackagesCanvas/CasesChapters/Scroll/Content")->GetChildCount(), 2u);
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return DialogSystemController::isConversationShows; }, 300, FRAME))
+        << "case 1's menu conversation shows";
+    Advance(2);
+    auto secondCase = [] { return Find("PackagesCanvas/CasesChapters/Scroll/Content")->GetChild(1); };
+    EXPECT_TRUE(secondCase()->FindChild("Locked")->IsActiveSelf()) << "case 2 waits for the conversation";
+    EXPECT_TRUE(flow.NeedToUnlockChapter());
+
+    DialogSystemController* system = DialogSystemController::Instance.Get();
+    ASSERT_NE(system, nullptr);
+    for (int presses = 0; presses < 20 && DialogSystemController::isConversationShows; ++presses) {
+        const GraphicConversation* panel = system->GetGraphicConversation();
+        ASSERT_NE(panel, nullptr);
+        const auto at = stage::SceneQuery::TapPoint(*panel->GetObject());
+        ASSERT_TRUE(at.has_value());
+        stage::InputQueue::PushMouseDown(*at);
+        stage::FrameLoop::Step(FRAME);
+        stage::InputQueue::PushMouseUp(*at);
+        stage::FrameLoop::Step(FRAME);
+        Advance(0.3f);
+    }
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return !DialogSystemController::isConversationShows; }, 300, FRAME));
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([&] { return !flow.NeedToUnlockChapter(); }, 600, FRAME)) << "case 2's lock opens";
+    EXPECT_FALSE(secondCase()->FindChild("Locked")->IsActiveSelf());
+    EXPECT_TRUE(secondCase()->FindChild("Available")->IsActiveSelf());
 }
 
 }  // namespace

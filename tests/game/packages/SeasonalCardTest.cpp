@@ -26,6 +26,7 @@ constexpr const char* START_BUTTON = "PackagesCanvas/ChristmasEvent/ChristmasDia
 constexpr const char* PLAY_FACE = "PackagesCanvas/ChristmasEvent/ChristmasDialog/Card/PlayState";
 constexpr const char* ENDED_FACE = "PackagesCanvas/ChristmasEvent/ChristmasDialog/Card/EndedState";
 constexpr const char* SHINE = "PackagesCanvas/ChristmasEvent/ChristmasDialog/Card/GiftShine";
+constexpr const char* GIFT = "PackagesCanvas/ChristmasEvent/ChristmasRewardBox";
 
 stage::TimeSpan Span(int days, int hours, int minutes = 0, int seconds = 0) {
     return stage::TimeSpan(days * stage::TimeSpan::TICKS_PER_DAY + hours * stage::TimeSpan::TICKS_PER_HOUR +
@@ -186,9 +187,12 @@ TEST_F(SeasonalCardTest, TheFifthEpisodeOpensTheGiftOnceAndEndsTheEvent) {
     flow.SetStatesToChapeters(false);
     ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return Shown(SHINE); }, 300, FRAME)) << "the shine comes after the clue";
     EXPECT_EQ(GamePreferences::Get(PrefKeys::CHRISTMAS_EVENT_IS_ENDED), 0) << "not before the gift";
-    Advance(1.5f);
-    EXPECT_EQ(GamePreferences::Get(PrefKeys::CHRISTMAS_EVENT_IS_ENDED), 1);
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return Shown(GIFT); }, 300, FRAME)) << "the seasonal gift flies in";
     EXPECT_FALSE(Shown(DIALOG));
+    ASSERT_TRUE(stage::FrameLoop::RunUntil(
+        [] { return GamePreferences::Get(PrefKeys::CHRISTMAS_EVENT_IS_ENDED) == 1; }, 600, FRAME))
+        << "the gift ends the event once it is in";
+    EXPECT_FALSE(Shown(BUTTON)) << "and takes the event's button away";
 
     StopGame();
     ASSERT_TRUE(BootToPackages());
