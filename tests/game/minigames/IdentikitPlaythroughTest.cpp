@@ -12,13 +12,15 @@ constexpr const char* ROOT = "Chapter_6/IdentikitMinigame";
 // described are dragged into place and the finished sketch is collected.
 class IdentikitPlaythroughTest : public testing::DownloadedMinigamePlaythrough {
 protected:
-    void Open() {
+    void Open(bool openTheFile = true) {
         ASSERT_TRUE(OpenMinigame(6, 1, ROOT)) << Lines(quiet);
         manager = stage::World::FindObjectOfType<PhotorobotManager>();
         ASSERT_TRUE(manager);
-        TapObject(std::string(ROOT) + "/PoliceFile");
-        stage::FrameLoop::Advance(0.2, FRAME);
-        ASSERT_TRUE(Shown(std::string(ROOT) + "/OpenFile"));
+        if (openTheFile) {
+            TapObject(std::string(ROOT) + "/PoliceFile");
+            stage::FrameLoop::Advance(0.2, FRAME);
+            ASSERT_TRUE(Shown(std::string(ROOT) + "/OpenFile"));
+        }
         for (const auto& ref : manager->GetAllParts()) parts.push_back(ref.Get());
     }
     // Drags pair k's part onto its place, off by the given amount.
@@ -54,9 +56,25 @@ TEST_F(IdentikitPlaythroughTest, DraggingEveryDescribedPartIntoPlaceCompletesThe
     ASSERT_TRUE(manager->IsCompleted()) << Lines(quiet);
     stage::FrameLoop::Advance(0.2, FRAME);
     EXPECT_TRUE(Shown(std::string(ROOT) + "/Suspect Sketch"));
-    EXPECT_TRUE(Shown(std::string(ROOT) + "/OpenFile/BurntPhoto"));
+    EXPECT_TRUE(Shown(std::string(ROOT) + "/BurntPhoto"));
     EXPECT_FALSE(Shown(std::string(ROOT) + "/OpenFile/BlankFace"));
     Screenshot("identikit_solved");
+    ExpectVictory(quiet);
+}
+
+TEST_F(IdentikitPlaythroughTest, SkippingShowsTheSameSketchWithNoPartMoved) {
+    Open(false);
+    std::vector<stage::Vec3> start;
+    for (stage::Object* part : parts) start.push_back(part->GetTransform().GetPosition());
+    // Skipped with the file still closed: the sketch and the photo lie on the table instead.
+    SkipWithCoins();
+    ASSERT_TRUE(manager->IsCompleted());
+    stage::FrameLoop::Advance(0.2, FRAME);
+    EXPECT_FALSE(Shown(std::string(ROOT) + "/PoliceFile"));
+    EXPECT_TRUE(Shown(std::string(ROOT) + "/Suspect Sketch"));
+    EXPECT_TRUE(Shown(std::string(ROOT) + "/BurntPhoto"));
+    EXPECT_EQ(manager->PairsInPlace(), 0);
+    for (size_t i = 0; i < parts.size(); ++i) EXPECT_NEAR(parts[i]->GetTransform().GetPosition().x, start[i].x, 1e-4f) << i;
     ExpectVictory(quiet);
 }
 

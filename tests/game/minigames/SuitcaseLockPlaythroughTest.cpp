@@ -94,5 +94,19 @@ TEST_F(SuitcaseLockPlaythroughTest, APinPressedWhileTheKeyTravelsIsIgnored) {
     EXPECT_EQ(lock->GetOrder().PushedCount(), 1);
 }
 
+TEST_F(SuitcaseLockPlaythroughTest, SkippingOpensTheSuitcaseWithTheSameSachetWhateverPinsAreIn) {
+    Open();
+    PressPin(5);
+    PressPin(2);
+    CurrenciesController* wallet = CurrenciesController::Instance.Get();
+    const int coins = wallet->GetCoinsCount();
+    SkipWithCoins();
+    EXPECT_EQ(wallet->GetCoinsCount(), coins - 500);
+    EXPECT_TRUE(lock->IsCompleted());
+    EXPECT_TRUE(Shown(std::string(ROOT) + "/OpenedSuitcase"));
+    EXPECT_FALSE(Shown(std::string(ROOT) + "/ClosedSuitcase"));
+    ExpectVictory(quiet);
+}
+
 }  // namespace
 }  // namespace hog
