@@ -16,6 +16,7 @@
 #include "game/episode/Timer.h"
 #include "game/sound/SFXPlayingGameplaySounds.h"
 #include "game/analytics/EventsLogger.h"
+#include "game/tutorials/TutorialDialogsController.h"
 
 namespace hog {
 
@@ -59,8 +60,12 @@ stage::Vec3 ClickDetector::PointerWorldPosition() const {
 
 void ClickDetector::Clicked() {
     GameController* game = GameController::Instance.Get();
-    // A tutorial dialog on screen and a running cutscene also stop misses once they exist.
-    if (IsPointerOverUIObject() || (game && (game->GetTimeIsUp() || game->GetGameStatus()))) return;
+    // A running cutscene also stops misses once cutscenes exist.
+    const auto* lesson = stage::World::FindObjectOfType<TutorialDialogsController>();
+    if (IsPointerOverUIObject() || (game && (game->GetTimeIsUp() || game->GetGameStatus())) ||
+        (lesson && lesson->IsTutorialShown())) {
+        return;
+    }
     if (clickTimes.size() <= 2) {
         clickTimes.push_back(float(stage::Time::UnscaledTimeSinceStart()));
         if (wrongClickRoutine) StopRoutine(wrongClickRoutine);

@@ -23,6 +23,8 @@
 #include "game/flow/ProgressManager.h"
 #include "game/flow/WordInfo.h"
 #include "game/menus/DialogsController.h"
+#include "game/tutorials/TutorialDialogsController.h"
+#include "game/tutorials/TutorialManager.h"
 
 namespace hog {
 
@@ -116,10 +118,11 @@ bool FindableObject::TapIsBlocked() const {
     GameController* game = GameController::Instance.Get();
     const CameraMovement* camera = CameraMovement::Instance.Get();
     const auto* dialogs = stage::World::FindObjectOfType<DialogsController>();
-    // A running cutscene and a tutorial dialog that does not allow touches are tested here too
-    // once those parts exist.
+    // A running cutscene is tested here too once cutscenes exist.
+    const auto* lesson = stage::World::FindObjectOfType<TutorialDialogsController>();
     return (camera && camera->GetIsUserUseZoom()) || isFounded || (dialogs && dialogs->GetThereIsAnOpenedDialog()) ||
-           IsPointerOverUIObject() || (game && game->GetTimeIsUp());
+           IsPointerOverUIObject() || (game && game->GetTimeIsUp()) ||
+           (lesson && lesson->IsTutorialShown() && !lesson->AllowTouches());
 }
 
 bool FindableObject::Collect(int slot, FindableObject& object) {
@@ -150,7 +153,14 @@ void FindableObject::OnPointerUp(const stage::Pointer& pointer) {
     stage::Vec3 world = camera->ScreenToWorld({pointer.position.x, pointer.position.y, depth});
     world.z = bounds.Center().z;
     if (!bounds.Contains(world)) return;
-    // A gameplay tutorial that limits taps to its current word is asked here once it exists.
+    // The guided words take only the guided object; the magnifier lesson only its button.
+    if (const TutorialManager* tutorial = stage::World::FindObjectOfType<TutorialManager>()) {
+        if ((tutorial->NeedToBlockOtherObjectsClick() && GetWord() != tutorial->GetCurrWord()) ||
+            tutorial->NeedToAcceptOnlyHintButton()) {
+            stage::Log::Write("FINDABLE", "tap on " + GetObject()->GetName() + " waits for the tutorial");
+            return;
+        }
+    }
 
     const std::vector<stage::Collider2D*> overlaps = stage::Physics2D::OverlapCollider(*collider, MAX_OVERLAPS);
     GameController* game = GameController::Instance.Get();

@@ -31,7 +31,7 @@ TEST_F(SettingsTest, ShippedFileHoldsEveryBuildSetting) {
     ASSERT_TRUE(Settings::LoadFile(stage::testing::SourceDir() + "/" + Settings::DEFAULT_FILE));
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(Settings::GetString("applicationIdentifier"), "com.inkwell.hiddencases");
-    EXPECT_EQ(Settings::GetString("seasonalEventEndDate"), "2024-01-15");
+    EXPECT_EQ(Settings::GetString("seasonalEventEndDate"), "2027-01-15");
     const std::string base = Settings::GetString("contentBaseAddress");
     EXPECT_TRUE(base.ends_with("downloadable_files_v1/")) << base;
     for (const char* name : {"contentBaseAddress", "connectivityProbeAddress"}) {
