@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiRaycast.h"
+#include "game/cutscenes/Cutscene.h"
 #include "game/episode/CameraMovement.h"
 #include "game/episode/GameController.h"
 #include "game/episode/Timer.h"
@@ -60,10 +61,10 @@ stage::Vec3 ClickDetector::PointerWorldPosition() const {
 
 void ClickDetector::Clicked() {
     GameController* game = GameController::Instance.Get();
-    // A running cutscene also stops misses once cutscenes exist.
+    // A lesson on screen or a running cutscene stops misses too.
     const auto* lesson = stage::World::FindObjectOfType<TutorialDialogsController>();
     if (IsPointerOverUIObject() || (game && (game->GetTimeIsUp() || game->GetGameStatus())) ||
-        (lesson && lesson->IsTutorialShown())) {
+        (lesson && lesson->IsTutorialShown()) || Cutscene::sIsCutsceneStarted) {
         return;
     }
     if (clickTimes.size() <= 2) {

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/UiRaycast.h"
+#include "game/cutscenes/Cutscene.h"
 #include "game/episode/CameraMovement.h"
 #include "game/episode/ClueComponent.h"
 #include "game/episode/GameController.h"
@@ -118,11 +119,11 @@ bool FindableObject::TapIsBlocked() const {
     GameController* game = GameController::Instance.Get();
     const CameraMovement* camera = CameraMovement::Instance.Get();
     const auto* dialogs = stage::World::FindObjectOfType<DialogsController>();
-    // A running cutscene is tested here too once cutscenes exist.
+    // A lesson that does not allow touches and a running cutscene hold taps too.
     const auto* lesson = stage::World::FindObjectOfType<TutorialDialogsController>();
     return (camera && camera->GetIsUserUseZoom()) || isFounded || (dialogs && dialogs->GetThereIsAnOpenedDialog()) ||
            IsPointerOverUIObject() || (game && game->GetTimeIsUp()) ||
-           (lesson && lesson->IsTutorialShown() && !lesson->AllowTouches());
+           (lesson && lesson->IsTutorialShown() && !lesson->AllowTouches()) || Cutscene::sIsCutsceneStarted;
 }
 
 bool FindableObject::Collect(int slot, FindableObject& object) {

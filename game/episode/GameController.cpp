@@ -28,6 +28,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/analytics/EventsLogger.h"
 #include "game/analytics/PlayersTrail.h"
+#include "game/cutscenes/Cutscene.h"
 #include "game/episode/BackgroundScaler.h"
 #include "game/episode/CameraMovement.h"
 #include "game/episode/SkipMinigameDialog.h"
@@ -617,12 +618,24 @@ stage::Routine GameController::CollectWordAnim(stage::Ref<stage::Object> found, 
     if (collected && collected->IsClue()) {
         thereIsAClueObject = true;
         PauseTimer();
-        // A before-clue conversation runs first, and the clue dialog opens when it ends (a
-        // before-clue cutscene joins here once cutscenes exist). The clue dialog's closing calls
-        // ClueFoundDialogClosed.
+        // A before-clue cutscene or conversation runs first, and the clue dialog opens when it
+        // ends. The clue dialog's closing calls ClueFoundDialogClosed.
         DialogSystemController* story = DialogSystemController::Instance.Get();
-        if (story) story->BeforeClueDialog();
-        if (story && story->NeedToShowConversation()) {
+        if (Cutscene* cutscene = Cutscene::FindCutscene(episodeNumber, AppearingMoment::BEFORE_CLUE_DIALOG)) {
+            HideBottomWordsPanel(true);
+            _clueDialogPending = true;
+            stage::Ref<GameController> self(this);
+            const std::string clueWord = collected->GetEnglishWord();
+            Cutscene::SetActionAfterCutscene([self, clueWord] {
+                if (GameController* game = self.Get()) game->ShowClueDialog(clueWord);
+            });
+            cutscene->CheckCutsceneAvailability(AppearingMoment::BEFORE_CLUE_DIALOG);
+        } else if (story) {
+            story->BeforeClueDialog();
+        }
+        if (_clueDialogPending) {
+            // The cutscene opens the clue dialog when it ends.
+        } else if (story && story->NeedToShowConversation()) {
             _clueDialogPending = true;
             stage::Ref<GameController> self(this);
             const std::string clueWord = collected->GetEnglishWord();
@@ -916,8 +929,12 @@ void GameController::ClueFoundDialogClosed() {
         flow->AddAction(PlayersActions::EPISODE_COMPLETED);
         flow->AddAction(PlayersActions::CLUE_FOUND);
     }
-    // An end conversation runs first, and the victory follows when it ends (an end cutscene
-    // joins here once cutscenes exist).
+    // An end cutscene shows the victory itself when it ends (or leaves through its end screen).
+    if (Cutscene* cutscene = Cutscene::FindCutscene(episodeNumber, AppearingMoment::EPISODE_END)) {
+        cutscene->CheckCutsceneAvailability(AppearingMoment::EPISODE_END);
+        return;
+    }
+    // An end conversation runs first, and the victory follows when it ends.
     if (DialogSystemController* story = DialogSystemController::Instance.Get()) {
         story->OnEpisodeEnd();
         if (story->NeedToShowConversation()) {
@@ -1097,8 +1114,9 @@ stage::Routine GameController::ShowYourTimeIsUpText() {
 
 stage::Routine GameController::EpisodeStart() {
     if (stage::UiImage* border = _border.Get()) border->GetObject()->SetActive(false);
-    // The screen is kept awake, and the cutscene system's static running flag and completion
-    // action are cleared, here once the platform screen setting and the cutscenes exist.
+    // A cutscene left mid-way in an earlier episode must not hold this one's taps or run its
+    // completion here. The screen is kept awake here once the platform screen setting exists.
+    Cutscene::ResetStaticState();
     _wordsPanelController = stage::World::FindObjectOfType<WordsPanelController>();
     ZoomOutAndBlockCamera(true);
     SetActive(YourTimeIsUpObject.Get(), false);
@@ -1122,13 +1140,14 @@ stage::Routine GameController::EpisodeStart() {
             t->SetTimerTime(_gameModel ? _gameModel->GetTime() : 0);
         }
     }
-    // The opening conversation (the cutscene joins here once cutscenes exist), or in the
-    // tutorial chapter's first episode the letter. With a conversation showing, play starts
-    // when it ends; otherwise now, with the episode's tutorial dialog if it has one.
+    // The opening cutscene, or in the tutorial chapter's first episode the letter, else the
+    // opening conversation. A cutscene gives play back itself; with a conversation showing, play
+    // starts when it ends; otherwise now, with the episode's tutorial dialog if it has one.
     TutorialDialogsController* lessons = TutorialDialogs();
     DialogSystemController* story = DialogSystemController::Instance.Get();
     if (story) story->LoadConversations();
     const bool letter = chapterNumber == 0 && episodeNumber == 0 && tutorial;
+    Cutscene* opening = letter ? nullptr : Cutscene::FindCutscene(episodeNumber, AppearingMoment::EPISODE_START);
     if (letter) {
         HideBottomWordsPanel(true);
         if (ClickableArea* area = stage::World::FindObjectOfType<ClickableArea>()) {
@@ -1137,6 +1156,9 @@ stage::Routine GameController::EpisodeStart() {
             stage::Log::Write("EPISODE", "the tutorial chapter has no letter; its conversation comes at once");
             TutorialLetterPartIsOver();
         }
+    } else if (opening) {
+        if (episodeNumber != 0) HideBottomWordsPanel(true);
+        opening->CheckCutsceneAvailability(AppearingMoment::EPISODE_START);
     } else if (story) {
         if (episodeNumber != 0) {
             story->OnEpisodeStart();
@@ -1144,7 +1166,7 @@ stage::Routine GameController::EpisodeStart() {
             story->OnChapterShowsFirstTime();
         }
     }
-    if (!letter && (!story || !story->NeedToShowConversation())) {
+    if (!letter && !opening && (!story || !story->NeedToShowConversation())) {
         if (lessons && lessons->LoadTutorials()) {
             PauseTimer();
             lessons->ShowTutorial();

@@ -4,6 +4,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
+#include "engine/render/WorldText.h"
 #include "engine/services/Localization.h"
 #include "engine/services/StringTable.h"
 #include "engine/text/CaseMapping.h"
@@ -42,6 +43,8 @@ void LocalizedText::SetKey(std::string k) {
 void LocalizedText::Refresh() {
     if (key.empty()) return;
     if (stage::Text* text = GetComponent<stage::Text>()) text->SetText(Translate(key, table));
+    // Labels drawn in the world (the end screens over a scene) follow the same table.
+    if (stage::WorldText* text = GetComponent<stage::WorldText>()) text->SetText(Translate(key, table));
 }
 
 void LocalizedText::OnEnable() {

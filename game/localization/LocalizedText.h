@@ -10,7 +10,7 @@ class Schema;
 
 namespace hog {
 
-// An interface label whose text comes from the player's language's string table by key. It
+// An interface label (or a label drawn in the world) whose text comes from the player's language's string table by key. It
 // follows the locale layer: relabelled when shown and at once when the language changes.
 class LocalizedText : public stage::Component {
 public:

@@ -289,6 +289,13 @@ void GraphicConversation::ShowChoiceDialogWithPrefix(std::function<void(int)> re
     _choiceInsideConversation = false;
 }
 
+void GraphicConversation::SetChoiceTexts(const std::string& question, const std::string& first,
+                                         const std::string& second) {
+    SetLabel(_choiceQuestion, question);
+    SetLabel(_firstChoiceLabel, first);
+    SetLabel(_secondChoiceLabel, second);
+}
+
 void GraphicConversation::ShowChoiceAfterLines(std::function<void(int)> receiver) {
     SetShown(_convPanel, false);
     ApplyChoiceTexts();

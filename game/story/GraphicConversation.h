@@ -52,6 +52,8 @@ public:
     // The choice inside a running conversation, after its last line: the lines make way for the
     // two buttons and come back once one is pressed; the conversation then ends as usual.
     void ShowChoiceAfterLines(std::function<void(int)> receiver);
+    // A choice asked by a cutscene words its own question and buttons (after showing it).
+    void SetChoiceTexts(const std::string& question, const std::string& first, const std::string& second);
     void FirstVersionClicked();
     void SecondVersionClicked();
     // What a press on the panel does: completes the line being typed, else goes on.
