@@ -1,5 +1,6 @@
 #include "game/analytics/EventsLogger.h"
 #include "game/analytics/PlayersTrail.h"
+#include "game/meta/MetaGameStartTutorial.h"
 #include "game/menus/PackagesScreen.h"
 
 #include <algorithm>
@@ -485,7 +486,10 @@ void PackagesScreen::LoadConversations() {
 
 void PackagesScreen::StartMetaGameTutorial() {
     SetShown(_metaGamePanel, true);
-    stage::Log::Write("MENU", "the meta game's start tutorial comes with the meta game; only its entry is shown");
+    stage::Object* button = _metaGameButton.Get();
+    if (MetaGameStartTutorial* tutorial = button ? button->GetComponent<MetaGameStartTutorial>() : nullptr) {
+        tutorial->StartTutorial();
+    }
 }
 
 void PackagesScreen::AnimateChapterGift() {
