@@ -38,7 +38,7 @@ void Flask::OnPointerDown(const stage::Pointer&) {
 }
 
 stage::Routine Flask::PourAndReturn() {
-    // Over the glass and tipped for the pour.
+    // Over the glass and tipped: it stays tipped while the stream runs into the glass.
     stage::Vec3 selected = selectedPosition;
     selected.z = startPosition.z;
     for (float elapsed = 0; elapsed < LIFT_SECONDS; elapsed += stage::Time::DeltaTime()) {
@@ -49,10 +49,9 @@ stage::Routine Flask::PourAndReturn() {
     }
     GetTransform().SetLocalPosition(selected);
     GetTransform().SetLocalRotation(_startRotation + TIP_DEGREES);
-    co_await stage::Wait(POUR_SECONDS - LIFT_SECONDS);
-    // Upright again while it drips.
+    co_await stage::Wait(POUR_SECONDS + IDLE_SECONDS - LIFT_SECONDS);
+    // Back to its place, upright.
     GetTransform().SetLocalRotation(_startRotation);
-    co_await stage::Wait(IDLE_SECONDS);
     GetTransform().SetLocalPosition(startPosition);
     _away = false;
 }

@@ -45,7 +45,14 @@ TEST_F(SleepingDraughtPlaythroughTest, TheRightFivePoursFillTheGlassInEqualSteps
     EXPECT_FALSE(draught->IsBusy());
     const char* order = "12342";
     for (int i = 0; i < 5; ++i) {
-        PressFlask(order[i] - '0', i < 4 ? 2.0f : 1.6f);
+        if (i == 3) {
+            // Caught mid-pour: the flask tipped over the glass, the stream in its colour.
+            PressFlask(order[i] - '0', 1.25f);
+            Screenshot("sleeping_draught_pouring");
+            stage::FrameLoop::Advance(0.75, FRAME);
+        } else {
+            PressFlask(order[i] - '0', i < 4 ? 2.0f : 1.6f);
+        }
         if (i < 4) {
             EXPECT_NEAR(draught->GetLevel(), -2.01f + 0.332f * float(i + 1), 1e-3f) << i;
         }
