@@ -7,48 +7,26 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/Settings.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "game/flow/GamePreferences.h"
-#include "game/flow/PrefKeys.h"
-#include "tests/integration/HogRun.h"
+#include "tests/integration/EpisodeRun.h"
 
 using nlohmann::json;
 
 namespace {
 
-constexpr const char* ACCEPT = "ConsentDialog/Panel/ConsentAccept";
 constexpr const char* SUITCASE = "Chapter_4/SuitcaseLockMinigame";
 constexpr const char* DRAUGHT = "Chapter_5/SleepingDraughtMinigame";
 constexpr const char* VICTORY = "DialogsCanvas/EpisodeCompletedDialog";
-
-std::string Line(const json& command) { return command.dump() + "\n"; }
-std::string Get(const std::string& path, const std::string& component, const std::string& field) {
-    return Line({{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}});
-}
 
 // The downloaded chapters' minigames through the real program, headless and seeded: the chapter
 // files lie in the data folder's cache as a finished download leaves them; a returning player opens
 // the episode from the packages screen, taps the words, and then presses the suitcase's pins in
 // the tag's order as a finger would, or skips the sleeping draught for coins.
-class SecondMinigamesBinary : public hog::testing::HogRun {
+class SecondMinigamesBinary : public hog::testing::EpisodeRun {
 protected:
     // A save at this episode of part one, with chapters 4 to 6 in the download cache.
     void Store(int chapter, int episode) {
-        std::filesystem::remove_all(folder / "data");
-        std::ifstream packageFile(std::string(HOG_SOURCE_DIR) + "/assets/resources/Packages/Part1Package.asset.json");
-        const json package = json::parse(packageFile, nullptr, false);
-        ASSERT_TRUE(package.contains("_prefName"));
-        const std::string pref = package["_prefName"].get<std::string>();
-        ASSERT_TRUE(stage::Settings::LoadFile(std::string(HOG_SOURCE_DIR) + "/" + stage::Settings::DEFAULT_FILE));
+        StoreReachedEpisode(chapter, episode);
         std::filesystem::create_directories(folder / "data" / "PART_1");
-        {
-            stage::PreferenceStore store((folder / "data" / hog::GamePreferences::FILE_NAME).string());
-            EXPECT_TRUE(store.SetInt(hog::PrefKeys::Package(pref, hog::PrefKeys::REACHED_CHAPTER.name), chapter));
-            for (int c = 0; c < chapter; ++c) EXPECT_TRUE(store.SetInt(hog::PrefKeys::ChapterProgress(pref, c), 8));
-            EXPECT_TRUE(store.SetInt(hog::PrefKeys::ChapterProgress(pref, chapter), episode));
-        }
-        stage::Settings::LoadText("{}", "no settings");
         for (int c = 4; c <= 6; ++c) {
             const std::string n = std::to_string(c);
             std::filesystem::copy_file(std::filesystem::path(HOG_BINARY_DIR) / "server/downloadable_files_v1" / ("part_1_chapter_" + n),
@@ -56,26 +34,21 @@ protected:
                                        std::filesystem::copy_options::overwrite_existing);
         }
     }
-    std::vector<json> RunScript(const std::string& script) {
-        EXPECT_EQ(Run("--seed 7 --frame-time 0.0166667 --automation -", script), 0) << Read("log.txt");
-        return Answers();
-    }
 
-    // The consent, the packages screen, and slow swipes that bring the reached chapter's card in.
+    // The packages screen with as many slow swipes as bring the reached chapter's card in (the
+    // later chapters lie further along the list than one swipe takes it).
     static std::string OpenPackages(int swipes) {
-        std::string script = Line({{"cmd", "until"}, {"path", ACCEPT}, {"active", true}, {"timeout", 5}}) +
-                             Line({{"cmd", "tap"}, {"path", ACCEPT}}) + Line({{"cmd", "until"}, {"scene", "PackagesScene"}, {"timeout", 15}}) +
-                             Line({{"cmd", "wait"}, {"seconds", 2}});
-        for (int i = 0; i < swipes; ++i) {
+        std::string script = EpisodeRun::OpenPackages();
+        for (int i = 1; i < swipes; ++i) {
             script += Line({{"cmd", "drag"}, {"from", {{"screen", {1000, 400}}}}, {"to", {{"screen", {272, 400}}}}, {"seconds", 4}}) +
                       Line({{"cmd", "wait"}, {"seconds", 2}});
         }
         return script;
     }
-    static size_t OpenAnswers(int swipes) { return 4 + 2 * size_t(swipes); }
+    static size_t OpenAnswers(int swipes) { return OPEN_ANSWERS + 2 * size_t(swipes - 1); }
 
-    // Where the reached chapter's play button lies after the swipe (the same swipe at the same
-    // frame time lands it in the same place on the next start).
+    // Where the reached chapter's play button lies on screen, and after how many swipes (the same
+    // swipes at the same frame time land it in the same place on the next start).
     json PlayButton(int chapter, int episode) {
         for (int swipes = 1; swipes <= 3; ++swipes) {
             Store(chapter, episode);
@@ -94,43 +67,19 @@ protected:
         return OpenPackages(play["swipes"].get<int>()) + Line({{"cmd", "tap"}, {"screen", play["at"]}}) +
                Line({{"cmd", "until"}, {"scene", "GamePlay"}, {"timeout", 15}}) + Line({{"cmd", "wait"}, {"seconds", 4}});
     }
-
     json EpisodeObjects(const json& play, int chapter, int episode) {
         Store(chapter, episode);
         const auto a = RunScript(EnterEpisode(play) + Get("Episode", "GameController", "generatedFindableObjectsSet") + Line({{"cmd", "quit"}}));
         const size_t at = OpenAnswers(play["swipes"].get<int>()) + 3;
         return a.size() > at ? a[at].value("value", json::array()) : json::array();
     }
-
-    // Every object but the last (the minigame's prize) tapped in word order, each checked by the
-    // found count; the tool's word unlocks late and is waited for. Then the minigame's root.
     static std::string UpToTheMinigame(const json& play, const json& objects, const std::string& root) {
-        std::string script = EnterEpisode(play);
-        for (size_t i = 0; i + 1 < objects.size(); ++i) {
-            if (i + 2 == objects.size()) script += Line({{"cmd", "wait"}, {"seconds", 2.2}});
-            script += Line({{"cmd", "tap"}, {"path", objects[i]}}) +
-                      Line({{"cmd", "until"}, {"path", "Episode"}, {"component", "GameController"}, {"field", "foundedWordsCount"},
-                            {"equals", i + 1}, {"timeout", 1}}) +
-                      Line({{"cmd", "wait"}, {"seconds", 2.2}});
-        }
-        return script + Line({{"cmd", "until"}, {"path", root}, {"active", true}, {"timeout", 4}}) + Line({{"cmd", "wait"}, {"seconds", 1}});
-    }
-    static std::string TapThroughConversation(int lines) {
-        std::string script = Line({{"cmd", "until"}, {"path", "ConversationPanel"}, {"active", true}, {"timeout", 8}});
-        for (int i = 0; i < lines; ++i) {
-            script += Line({{"cmd", "wait"}, {"seconds", 0.5}}) + Line({{"cmd", "tap"}, {"path", "ConversationPanel"}}) +
-                      Line({{"cmd", "wait"}, {"seconds", 0.5}}) + Line({{"cmd", "tap"}, {"path", "ConversationPanel"}});
-        }
-        return script + Line({{"cmd", "until"}, {"path", "ConversationPanel"}, {"active", false}, {"timeout", 5}});
+        return EnterEpisode(play) + FindAllButThePrize(objects) +
+               Line({{"cmd", "until"}, {"path", root}, {"active", true}, {"timeout", 4}}) + Line({{"cmd", "wait"}, {"seconds", 1}});
     }
     static std::string PressPin(int n) {
         return Line({{"cmd", "tap"}, {"path", std::string(SUITCASE) + "/ClosedSuitcase/Pins/Pin_" + std::to_string(n)}}) +
                Line({{"cmd", "wait"}, {"seconds", 1.4}});
-    }
-    static std::string Shots() {
-        const std::string shots = (std::filesystem::path(HOG_BINARY_DIR) / "screenshots").string();
-        std::filesystem::create_directories(shots);
-        return shots;
     }
 };
 
