@@ -24,7 +24,10 @@ cmake --build "$BUILD" -j"${JOBS:-$(nproc)}" --target "${TARGETS[@]/#/fuzz_}"
 # target takes it from there. The packer of the normal build is used when there is one.
 CORPUS="$BUILD/corpus"
 rm -rf "$CORPUS"
-mkdir -p "$CORPUS/PackedFileFuzz" "$CORPUS/PackedManifestFuzz" "$CORPUS/ContentLoaderFuzz" "$BUILD/findings"
+mkdir -p "$CORPUS/PackedFileFuzz" "$CORPUS/PackedManifestFuzz" "$CORPUS/ContentLoaderFuzz" "$CORPUS/ReceiptFuzz" "$BUILD/findings"
+# A genuine receipt of the development store seeds the receipt verifier's run.
+python3 "$ROOT/tools/receipts/receipts.py" sign "$ROOT/tools/receipts/test_store_key.hex" \
+  com.inkwell.hiddencases com.inkwell.hiddencases.buy3000 T-seed > "$CORPUS/ReceiptFuzz/genuine.txt" || true
 PACK="${PACK:-$ROOT/build/tools/pack}"
 if [ ! -x "$PACK" ]; then
   cmake --build "$BUILD" -j"${JOBS:-$(nproc)}" --target pack

@@ -8,6 +8,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "game/economy/CoinsPanelAnimations.h"
+#include "game/economy/GiftBoxSteps.h"
 #include "game/economy/RewardGrants.h"
 #include "game/flow/GamePreferences.h"
 #include "game/flow/PrefKeys.h"
@@ -36,45 +37,20 @@ void ChristmasRewardBox::SetShown(const stage::Ref<stage::Object>& object, bool 
 void ChristmasRewardBox::OnEnable() {
     _opening = false;
     _ready = false;
-    SetShown(_bgShine, false);
-    SetShown(_gift, false);
-    SetShown(_rewardGift, false);
-    if (stage::Button* open = _openGift.Get()) {
-        open->GetObject()->SetActive(false);
-        open->SetInteractable(true);
-    }
-    SetShown(_giftIcon, true);
-    if (stage::Animator* animator = GetComponent<stage::Animator>()) {
-        animator->SetEnabled(true);
-        animator->Play("_GetGiftFromDialogAnim");
-    } else {
-        OnGiftAppearingAnimationEnd();
-    }
+    if (!GiftBoxSteps::StartFlyIn(Parts(), "_GetGiftFromDialogAnim")) OnGiftAppearingAnimationEnd();
 }
+
+GiftBoxSteps::Parts ChristmasRewardBox::Parts() { return {GetObject(), _giftIcon, _openGift, _gift, _bgShine, _rewardGift}; }
 
 void ChristmasRewardBox::OnGiftAppearingAnimationEnd() {
     if (_ready) return;
     _ready = true;
     GamePreferences::Set(PrefKeys::CHRISTMAS_EVENT_IS_ENDED, 1);
     SetShown(_christmasEventButton, false);
-    SetShown(_giftIcon, false);
-    if (stage::Animator* animator = GetComponent<stage::Animator>()) animator->SetEnabled(false);
-    if (stage::Object* gift = _gift.Get()) {
-        gift->SetActive(true);
-        if (stage::Animator* idle = gift->GetComponent<stage::Animator>()) {
-            idle->SetEnabled(true);
-            idle->Play("_giftIdleAnim");
-        }
-    }
-    SetShown(_bgShine, true);
-    if (stage::Button* open = _openGift.Get()) {
-        open->GetObject()->SetActive(true);
-        open->RemoveListener(_openListener);
-        const stage::Ref<ChristmasRewardBox> self(this);
-        _openListener = open->AddOneShotListener([self] {
-            if (ChristmasRewardBox* box = self.Get()) box->OpenGift();
-        });
-    }
+    const stage::Ref<ChristmasRewardBox> self(this);
+    GiftBoxSteps::WaitForOpening(Parts(), "_giftIdleAnim", _openListener, [self] {
+        if (ChristmasRewardBox* box = self.Get()) box->OpenGift();
+    });
 }
 
 void ChristmasRewardBox::OpenGift() {

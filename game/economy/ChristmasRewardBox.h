@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+#include "game/economy/GiftBoxSteps.h"
 
 namespace stage {
 class Object;
@@ -34,6 +35,7 @@ protected:
 
 private:
     stage::Routine Opening();
+    GiftBoxSteps::Parts Parts();
     static void SetShown(const stage::Ref<stage::Object>& object, bool shown);
 
     stage::Ref<stage::Object> _giftIcon;

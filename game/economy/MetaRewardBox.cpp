@@ -33,6 +33,13 @@ void MetaRewardBox::PlayIntroSound() {
     if (auto* sounds = stage::World::FindObjectOfType<SFXMetaGameSounds>()) sounds->PlayRewardIntroSound();
 }
 
+void MetaRewardBox::GiftAppearAnimationEnded() {
+    if (_onAppeared) {
+        const std::function<void()> action = _onAppeared;
+        action();
+    }
+}
+
 void MetaRewardBox::NothingToGive() {
     // The unlock sequence goes on without the box.
     if (OnComplete) {

@@ -13,15 +13,20 @@ public:
     // Locations counted from 1.
     void SetLocationIndex(int locationIndex) { _locationIndex = locationIndex; }
     int GetLocationIndex() const { return _locationIndex; }
+    // Runs when the box has flown in, before the player opens it (the meta game closes its
+    // tasks dialog there).
+    void SetOnAppearedAction(std::function<void()> action) { _onAppeared = std::move(action); }
 
 protected:
     std::shared_ptr<RewardBundle> InitRewardBundle() override;
     std::string RewardId() const override;
     void PlayIntroSound() override;
     void NothingToGive() override;
+    void GiftAppearAnimationEnded() override;
 
 private:
     int _locationIndex = 0;
+    std::function<void()> _onAppeared;
 };
 
 }  // namespace hog

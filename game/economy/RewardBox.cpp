@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/economy/CurrenciesController.h"
 #include "game/economy/GiftBoxRewardPanel.h"
+#include "game/economy/GiftBoxSteps.h"
 #include "game/economy/RewardGrants.h"
 #include "game/sound/SFXForPackagesScreen.h"
 
@@ -79,18 +80,7 @@ void RewardBox::OnEnable() {
         NothingToGive();
         return;
     }
-    SetShown(_bgShine, false);
-    SetShown(_gift, false);
-    SetShown(_rewardGift, false);
-    if (stage::Button* open = _openGift.Get()) {
-        open->GetObject()->SetActive(false);
-        open->SetInteractable(true);
-    }
-    SetShown(_giftIcon, true);
-    if (stage::Animator* animator = GetComponent<stage::Animator>()) {
-        animator->SetEnabled(true);
-        animator->Play(_getGiftAnimName);
-    } else {
+    if (!GiftBoxSteps::StartFlyIn(Parts(), _getGiftAnimName)) {
         // Without its fly-in the box is ready at once.
         OnGiftAppearingAnimationEnd();
     }
@@ -108,25 +98,13 @@ void RewardBox::HideBox() { GetObject()->SetActive(false); }
 void RewardBox::OnGiftAppearingAnimationEnd() {
     if (_opening || !_currRewardBundle) return;
     GiftAppearAnimationEnded();
-    SetShown(_giftIcon, false);
-    if (stage::Animator* animator = GetComponent<stage::Animator>()) animator->SetEnabled(false);
-    if (stage::Object* gift = _gift.Get()) {
-        gift->SetActive(true);
-        if (stage::Animator* idle = gift->GetComponent<stage::Animator>()) {
-            idle->SetEnabled(true);
-            idle->Play(_idleAnimName);
-        }
-    }
-    SetShown(_bgShine, true);
-    if (stage::Button* open = _openGift.Get()) {
-        open->GetObject()->SetActive(true);
-        open->RemoveListener(_openListener);
-        const stage::Ref<RewardBox> self(this);
-        _openListener = open->AddOneShotListener([self] {
-            if (RewardBox* box = self.Get()) box->OpenGift();
-        });
-    }
+    const stage::Ref<RewardBox> self(this);
+    GiftBoxSteps::WaitForOpening(Parts(), _idleAnimName, _openListener, [self] {
+        if (RewardBox* box = self.Get()) box->OpenGift();
+    });
 }
+
+GiftBoxSteps::Parts RewardBox::Parts() { return {GetObject(), _giftIcon, _openGift, _gift, _bgShine, _rewardGift}; }
 
 void RewardBox::OpenGift() {
     // The first press disables the button; a second one (or a bound handler as well) is ignored.

@@ -9,6 +9,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Vector.h"
+#include "game/economy/GiftBoxSteps.h"
 #include "game/economy/RewardBundle.h"
 
 namespace stage {
@@ -63,6 +64,7 @@ protected:
 
 private:
     stage::Routine Opening();
+    GiftBoxSteps::Parts Parts();
     stage::Object* ItemOf(RewardItemType type) const;
     stage::Text* TextOf(RewardItemType type) const;
     static void SetShown(const stage::Ref<stage::Object>& object, bool shown);

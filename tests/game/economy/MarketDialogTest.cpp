@@ -206,6 +206,26 @@ TEST_F(MarketDialogTest, ShortCoinsShowTheToastAndTheCoinsTabAndSpendNothing) {
     }
 }
 
+TEST_F(MarketDialogTest, WithTheLargerBarTheTutorialHighlightSitsOnTheOtherGroupsRefill) {
+    ASSERT_TRUE(Boot());
+    Wallet().IncreaseBar();
+    SetEnergy(3);
+    TapObject(Card(1, "Available/PlayButton"));
+    Tap("PackagesCanvas/TutorialDialog");
+    Tap("PackagesCanvas/MarketHole");
+    Advance(0.8f);
+    const std::string group = std::string(BODY) + "/EnergyPage/Content/WithoutIncreaseBar/";
+    ASSERT_TRUE(Shown(group + "Refill"));
+    EXPECT_EQ(TextAt(group + "Refill/Button/Price"), "Free");
+    const stage::Vec3 at = Find(std::string(BODY) + "/RefillHighlight")->GetTransform().GetPosition();
+    const stage::Vec3 refill = Find(group + "Refill/Button")->GetTransform().GetPosition();
+    EXPECT_NEAR(at.x, refill.x, 0.5f);
+    Tap(std::string(BODY) + "/RefillHighlight");
+    Advance(0.5f);
+    EXPECT_EQ(Wallet().GetEnergyCount(), 103);
+    EXPECT_FALSE(PackagesScreen::Instance->IsRefillTutorialRunning());
+}
+
 TEST_F(MarketDialogTest, TheRefillTutorialOffersOnlyTheFreeRefillAndEndsWithIt) {
     ASSERT_TRUE(Boot());
     SetEnergy(3);
@@ -228,7 +248,14 @@ TEST_F(MarketDialogTest, TheRefillTutorialOffersOnlyTheFreeRefillAndEndsWithIt) 
     EXPECT_TRUE(Shown(MARKET));
     EXPECT_EQ(Wallet().GetEnergyCount(), 3);
     EXPECT_EQ(Wallet().GetCoinsCount(), coins);
-    Tap(group + "Refill/Button");
+    // The tutorial's highlight sits on the refill offer and passes the press on to it.
+    const std::string highlight = std::string(BODY) + "/RefillHighlight";
+    ASSERT_TRUE(Shown(highlight));
+    const stage::Vec3 at = Find(highlight)->GetTransform().GetPosition();
+    const stage::Vec3 refill = Find(group + "Refill/Button")->GetTransform().GetPosition();
+    EXPECT_NEAR(at.x, refill.x, 0.5f);
+    EXPECT_NEAR(at.y, refill.y, 0.5f);
+    Tap(highlight);
     Advance(0.5f);
     EXPECT_EQ(Wallet().GetEnergyCount(), 63);
     EXPECT_EQ(Wallet().GetCoinsCount(), coins);
@@ -236,6 +263,7 @@ TEST_F(MarketDialogTest, TheRefillTutorialOffersOnlyTheFreeRefillAndEndsWithIt) 
     EXPECT_FALSE(Shown(MARKET));
     EXPECT_FALSE(PackagesScreen::Instance->IsRefillTutorialRunning());
     EXPECT_FALSE(Shown("PackagesCanvas/TutorialDialog"));
+    EXPECT_FALSE(Shown(highlight));
     // The next opening charges for the refill again.
     OpenFromMarketButton();
     EXPECT_EQ(TextAt(group + "Refill/Button/Price"), "1200");
@@ -345,6 +373,44 @@ TEST_F(MarketDialogTest, ACoinPackIsBoughtThroughTheStoresSheetAndTheStarterPack
     Tap("PurchaseSheet/Panel/Sheet/Ok");
     EXPECT_FALSE(Shown("PurchaseSheet/Panel"));
     EXPECT_EQ(Wallet().GetCoinsCount(), 13100);
+}
+
+}  // namespace
+}  // namespace hog
+
+namespace hog {
+namespace {
+
+// The market, the toast and the purchase sheet in the players' languages: the labels come from
+// the language's table and fit their cards (looked at in the screenshots).
+TEST_F(MarketDialogTest, TheMarketSpeaksThePlayersLanguage) {
+    const struct { const char* stored; const char* code; const char* energyTab; const char* refill; const char* question; } cases[] = {
+        {"DE", "de", "Energie", "Auffüllen", "8.000 Münzen für 4,99 $ kaufen?"},
+        {"JA", "ja", "エネルギー", "満タン", "8,000コインを$4.99で購入しますか？"},
+        {"RU", "ru", "Энергия", "Пополнить", "Купить 8\u00A0000 монет за 4,99 $?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        if (PackagesScreen::Instance) StopGame();
+        stage::PurchaseService::Reset();
+        IAPManager::ResetForTests();
+        GamePreferences::Set(PrefKeys::LANGUAGE, std::string(c.stored));
+        ASSERT_TRUE(Boot());
+        OpenFromMarketButton();
+        EXPECT_EQ(TextAt(std::string(BODY) + "/EnergyHeader/Label"), c.energyTab);
+        EXPECT_EQ(TextAt(std::string(BODY) + "/EnergyPage/Content/WithIncreaseBar/Refill/RefillLabel"), c.refill);
+        Screenshot(std::string("market_energy_tab_") + c.code);
+        Tap(std::string(BODY) + "/CoinsHeader");
+        Tap(std::string(BODY) + "/CoinsPage/Content/Coins8000/Button");
+        EXPECT_EQ(TextAt("PurchaseSheet/Panel/Sheet/Question"), c.question);
+        Screenshot(std::string("purchase_sheet_") + c.code);
+        Tap("PurchaseSheet/Panel/Sheet/Cancel");
+        Advance(0.2f);
+        Tap("PurchaseSheet/Panel/Sheet/Ok");
+        Tap(std::string(BODY) + "/PackagesHeader");
+        Screenshot(std::string("market_packages_tab_") + c.code);
+        stage::Runtime::Stop();
+    }
 }
 
 }  // namespace

@@ -3,17 +3,11 @@
 // the game has started again.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
 #include <random>
 #include <set>
 #include <string>
 
-#include <poll.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -24,6 +18,7 @@
 #include "game/economy/IAPManager.h"
 #include "game/economy/WalletBootstrap.h"
 #include "game/support/GameFixture.h"
+#include "game/support/KilledChild.h"
 
 namespace hog::testing {
 namespace {
@@ -39,7 +34,7 @@ protected:
     // The game as it starts: the wallet, the store (which hands over what was paid and not
     // completed), then purchase after purchase until it is killed, or, with `buy` false, until
     // the store has handed everything over.
-    [[noreturn]] void Child(int reportFd, bool buy) {
+    [[noreturn]] void Child(const KilledChild::Report& report, bool buy) {
         stage::LogCapture quiet;
         GamePreferences::Open(PrefsPath());
         stage::Runtime::Start({_folder.Path(), true, false});
@@ -53,9 +48,6 @@ protected:
         options.ledgerPath = LedgerPath();
         options.confirmWithoutSheet = true;
         stage::PurchaseService::Configure(options);
-        const auto report = [reportFd](const std::string& line) {
-            if (write(reportFd, line.data(), line.size()) != ssize_t(line.size())) _exit(4);
-        };
         WalletBootstrap::CreateWallet();
         stage::Object::Create("IAP")->AddComponent<IAPManager>();
         for (int i = 0; i < 5; ++i) stage::FrameLoop::Step(0.02f);
@@ -69,45 +61,17 @@ protected:
         _exit(6);
     }
 
-    // Runs a child; a buying one is killed a short random moment after its `target`-th purchase.
+    // Runs a child; a buying one is killed a short random moment after a random purchase. A
+    // purchase is a ledger write and a store commit of a few milliseconds: the kill lands before
+    // the payment, between it and the grant, or after.
     void Run(std::mt19937& random, bool buy) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
         GamePreferences::Close();
-        const pid_t child = fork();
-        if (child == 0) {
-            close(fds[0]);
-            Child(fds[1], buy);
-        }
-        close(fds[1]);
-        int status = 0;
         if (buy) {
-            const int target = std::uniform_int_distribution<int>(1, 4)(random);
-            std::string pending;
-            char buffer[256];
-            int announced = 0;
-            while (announced < target) {
-                pollfd p{fds[0], POLLIN, 0};
-                if (poll(&p, 1, 10000) <= 0) break;
-                const ssize_t n = read(fds[0], buffer, sizeof buffer);
-                if (n <= 0) break;
-                pending.append(buffer, size_t(n));
-                announced = 0;
-                for (size_t at = pending.find("buy\n"); at != std::string::npos; at = pending.find("buy\n", at + 1)) ++announced;
-            }
-            // A purchase is a ledger write and a store commit of a few milliseconds: the kill lands
-            // before the payment, between it and the grant, or after.
-            const long delayUs = std::uniform_int_distribution<long>(0, 60000)(random);
-            timespec delay{0, delayUs * 1000};
-            nanosleep(&delay, nullptr);
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended on its own: " << status;
+            KilledChild::RunAndKill(random, "buy\n", 4, 60000,
+                                    [this](const KilledChild::Report& report) { Child(report, true); });
         } else {
-            waitpid(child, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            EXPECT_TRUE(KilledChild::RunToTheEnd([this] { Child([](const std::string&) {}, false); }));
         }
-        close(fds[0]);
         GamePreferences::Open(PrefsPath());
     }
 

@@ -57,10 +57,14 @@ TEST_F(RewardBoxesTest, AMetaBoxGivesItsLocationsBundleOnceAndAlwaysLetsTheSeque
         meta->SetLocationIndex(c.location);
         const int before = completions;
         meta->SetOnCompleteAction([&completions] { ++completions; });
+        int appeared = 0;
+        meta->SetOnAppearedAction([&appeared] { ++appeared; });
         box->SetActive(true);
         EXPECT_EQ(box->IsActiveSelf(), c.shows);
         if (c.shows) {
+            EXPECT_EQ(appeared, 0);
             Run(1.0f);
+            EXPECT_EQ(appeared, 1);
             PressOpen(box);
             PressOpen(box);
             Run(8.0f);

@@ -2,15 +2,9 @@
 // gives one twice when the box is shown again after the restart.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <random>
 #include <string>
 
-#include <poll.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -21,6 +15,7 @@
 #include "game/economy/RewardGrants.h"
 #include "game/economy/WalletBootstrap.h"
 #include "game/support/GameFixture.h"
+#include "game/support/KilledChild.h"
 
 namespace hog::testing {
 namespace {
@@ -42,12 +37,10 @@ protected:
 
     // The child: starts as the game does, and from the first gift not yet given shows and opens
     // every chapter gift in turn, as a replay after a kill would show the interrupted one again.
-    [[noreturn]] void OpenGiftsUntilKilled(int reportFd) {
+    // "open" goes out before a gift is opened, "given" once its grant returned.
+    [[noreturn]] void OpenGiftsUntilKilled(const KilledChild::Report& report) {
         stage::LogCapture quiet;
         GamePreferences::Open(PrefsPath());
-        const auto report = [reportFd](const std::string& line) {
-            if (write(reportFd, line.data(), line.size()) != ssize_t(line.size())) _exit(4);
-        };
         WalletBootstrap::CreateWallet();
         auto* bundles = stage::Object::Create("Bundles")->AddComponent<RewardBundlesController>();
         bundles->SetBundles(Bundles(), {});
@@ -65,45 +58,12 @@ protected:
     }
 
     int RunAndKill(std::mt19937& random) {
-        int fds[2];
-        if (pipe(fds) != 0) return -1;
         GamePreferences::Close();
-        const pid_t child = fork();
-        if (child == 0) {
-            close(fds[0]);
-            OpenGiftsUntilKilled(fds[1]);
-        }
-        close(fds[1]);
-        const int target = std::uniform_int_distribution<int>(1, 3)(random);
-        std::string pending;
-        char buffer[512];
-        const auto readSome = [&](int timeoutMs) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (poll(&p, 1, timeoutMs) <= 0) return false;
-            const ssize_t n = read(fds[0], buffer, sizeof buffer);
-            if (n <= 0) return false;
-            pending.append(buffer, size_t(n));
-            return true;
-        };
-        const auto count = [&](const std::string& word) {
-            int n = 0;
-            for (size_t at = pending.find(word); at != std::string::npos; at = pending.find(word, at + 1)) ++n;
-            return n;
-        };
-        while (count("open\n") < target && readSome(10000)) {
-        }
-        const long delayUs = std::uniform_int_distribution<long>(0, 3000)(random);
-        timespec delay{0, delayUs * 1000};
-        nanosleep(&delay, nullptr);
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        while (readSome(0)) {
-        }
-        close(fds[0]);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended on its own: " << status;
+        // A grant is one store commit of a millisecond or two: the kill lands inside it or near it.
+        const std::string reported = KilledChild::RunAndKill(
+            random, "open\n", 3, 3000, [this](const KilledChild::Report& report) { OpenGiftsUntilKilled(report); });
         GamePreferences::Open(PrefsPath());
-        return count("given\n");
+        return KilledChild::Count(reported, "given\n");
     }
 };
 
