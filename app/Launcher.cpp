@@ -132,6 +132,13 @@ bool Launcher::Start() {
         }
     }
 
+    // The desktop store's listings and its development signing key sit beside the assets.
+    for (const auto& [name, path] : {std::pair{"desktopStoreListings", fs::path(_assets) / "store" / "listings.json"},
+                                     std::pair{"desktopStoreKeyFile", fs::path(_assets) / ".." / "tools" / "receipts" /
+                                                                          "test_store_key.hex"}}) {
+        if (!stage::Settings::Has(name)) stage::Settings::OverrideString(name, path.string());
+    }
+
     stage::Runtime::Start({_options.dataFolder, _options.headless, true});
 
     std::vector<fs::path> roots{fs::path(_assets) / "resources"};

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -285,6 +286,18 @@ BENCHMARK(BM_RawCopyBaseline)->Unit(benchmark::kMillisecond)->Repetitions(7)->Re
 BENCHMARK(BM_PickAmong400Colliders)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--steady") {
+        // "--steady N [off]": only N frames of 10,000 small sprites (beside the screen when a third
+        // word is given), for a profiler to look at.
+        Scene scene = BuildScene(10000, 0.3f, argc > 3);
+        for (int i = 0, frames = std::atoi(argv[2]); i < frames; ++i) {
+            stage::Graphics::RenderFrame(*scene.camera);
+            SDL_RenderPresent(stage::Graphics::GetRenderer());
+        }
+        stage::Backend::Stop();
+        stage::FrameLoop::ResetForTests();
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -14,11 +14,13 @@ pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 pkg_check_modules(ZSTD REQUIRED IMPORTED_TARGET libzstd)
 find_package(ZLIB REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
+# Purchase receipts are signed and verified with Ed25519 from OpenSSL's crypto library.
+find_package(OpenSSL REQUIRED)
 
 add_library(hog_deps_engine INTERFACE)
 target_link_libraries(hog_deps_engine INTERFACE
   SDL2::SDL2 PkgConfig::SDL2_TTF PkgConfig::SDL2_IMAGE PkgConfig::SQLITE3 PkgConfig::CURL
-  PkgConfig::MINIZIP PkgConfig::UTF8PROC PkgConfig::PNG PkgConfig::VORBISFILE PkgConfig::ZSTD ZLIB::ZLIB Threads::Threads)
+  PkgConfig::MINIZIP PkgConfig::UTF8PROC PkgConfig::PNG PkgConfig::VORBISFILE PkgConfig::ZSTD ZLIB::ZLIB OpenSSL::Crypto Threads::Threads)
 # The JSON library is header-only and heavy: include it in .cpp files only, never in headers.
 target_link_libraries(hog_deps_engine INTERFACE nlohmann_json::nlohmann_json)
 

@@ -10,6 +10,10 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libsqlite3-dev libcurl4-openssl-dev libminizip-dev zlib1g-dev libpng-dev
   libutf8proc-dev nlohmann-json3-dev libvorbis-dev libzstd-dev
+  # Purchase receipts: Ed25519 signatures through OpenSSL's crypto library
+  libssl-dev
+  # The store side's receipt tool (tools/receipts) signs with the openssl command
+  openssl
   # Tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   # The web server the download tests run against, as production serves the chapters

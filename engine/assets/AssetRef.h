@@ -36,6 +36,11 @@ public:
     using AssetRefBase::AssetRefBase;
 
     std::shared_ptr<T> Get() const;
+    // The same without taking a share of it (for a look every frame); loads it as Get does.
+    T* Peek() const {
+        if (_loaded) return static_cast<T*>(_loaded.get());
+        return Get().get();
+    }
     // An asset made in code rather than named by path (kept as it is; the path is cleared).
     void Set(std::shared_ptr<T> asset) {
         _path.clear();

@@ -42,7 +42,7 @@ Vec3 Transform::GetPosition() const {
 
 void Transform::SetPosition(Vec3 world) {
     const Transform* parent = GetParent();
-    _localPosition = parent ? parent->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
 }
 
 float Transform::WorldRotationRaw() const {
@@ -54,12 +54,23 @@ float Transform::GetRotation() const { return Mathf::NormalizeAngle(WorldRotatio
 
 void Transform::SetRotation(float worldDegrees) {
     const Transform* parent = GetParent();
-    _localRotation = worldDegrees - (parent ? parent->WorldRotationRaw() : 0.0f);
+    SetLocalRotation(worldDegrees - (parent ? parent->WorldRotationRaw() : 0.0f));
 }
 
 Vec3 Transform::GetLossyScale() const {
     const Transform* parent = GetParent();
     return parent ? Vec3::Scale(parent->GetLossyScale(), _localScale) : _localScale;
+}
+
+void Transform::GetPositionAndScale(Vec3& position, Vec3& scale) const {
+    const Transform* parent = GetParent();
+    if (!parent) {
+        position = _localPosition;
+        scale = _localScale;
+        return;
+    }
+    position = parent->TransformPoint(_localPosition);
+    scale = Vec3::Scale(parent->GetLossyScale(), _localScale);
 }
 
 }  // namespace stage

@@ -17,6 +17,7 @@ World::Data& World::State() {
 // ---------------------------------------------------------------- building
 
 Object* World::Adopt(std::unique_ptr<Object> object, Object* parent) {
+    StructureChanged();
     if (!object) return nullptr;
     Data& d = State();
     Object* raw = object.get();
@@ -33,6 +34,7 @@ Object* World::Adopt(std::unique_ptr<Object> object, Object* parent) {
 }
 
 bool World::MarkSurviving(Object* root) {
+    StructureChanged();
     Data& d = State();
     if (!root || !root->_inWorld) return false;
     if (root->_parent) {
@@ -57,6 +59,7 @@ void World::SetInWorld(Object* object, bool inWorld) {
 }
 
 std::unique_ptr<Object> World::TakeFromOwner(Object* object) {
+    StructureChanged();
     Data& d = State();
     if (object->_parent) return object->_parent->DetachChild(object);
     for (auto* roots : {&d.sceneRoots, &d.survivingRoots}) {
@@ -72,6 +75,7 @@ std::unique_ptr<Object> World::TakeFromOwner(Object* object) {
 }
 
 void World::ReParent(Object* object, Object* parent) {
+    StructureChanged();
     Data& d = State();
     const bool wasInWorld = object->_inWorld;
     std::unique_ptr<Object> owned = TakeFromOwner(object);
@@ -105,6 +109,7 @@ void World::ReplaceSceneNow(std::string name, std::vector<std::unique_ptr<Object
 }
 
 void World::ApplyScene(std::string name, std::vector<std::unique_ptr<Object>> roots) {
+    StructureChanged();
     Data& d = State();
     // The old scene goes first: disable callbacks, then destroy callbacks, then the objects.
     std::vector<std::unique_ptr<Object>> old = std::move(d.sceneRoots);
@@ -124,6 +129,7 @@ void World::ApplyScene(std::string name, std::vector<std::unique_ptr<Object>> ro
     }
     // Every new object is created and enabled before anyone hears that the scene is loaded.
     for (Object* root : added) OnActiveChanged(root);
+    StructureChanged();
     const auto listeners = d.sceneLoadedListeners;
     for (const auto& [id, listener] : listeners) listener(d.sceneName);
 }
@@ -153,6 +159,7 @@ void World::OnActiveChanged(Object* object) {
 }
 
 void World::Activate(Object* object) {
+    StructureChanged();
     object->_activeInHierarchy = true;
     // Create every component first, so that each one's OnEnable can rely on its siblings'
     // Awake. A create that deactivates its own object ends this activation.
@@ -178,6 +185,7 @@ void World::Activate(Object* object) {
 
 void World::Deactivate(Object* object) {
     if (!object->_activeInHierarchy) return;
+    StructureChanged();
     object->_activeInHierarchy = false;
     for (size_t i = 0; i < object->_components.size(); ++i) {
         Component* c = object->_components[i].get();
@@ -228,6 +236,7 @@ void World::CompactUpdateList() {
 }
 
 void World::OnComponentAttached(Component* c) {
+    StructureChanged();
     Object* object = c->_object;
     if (!object->_inWorld || !object->_activeInHierarchy) return;
     c->_awoken = true;
@@ -245,7 +254,10 @@ void World::OnEnabledChanged(Component* c) {
     }
 }
 
-void World::OnComponentFreed(Component* c) { RemoveFromUpdateList(c); }
+void World::OnComponentFreed(Component* c) {
+    StructureChanged();
+    RemoveFromUpdateList(c);
+}
 
 void World::RunStartPass() {
     Data& d = State();
@@ -293,6 +305,7 @@ void World::Destroy(Object* object, float delaySeconds) {
         return;
     }
     if (object->_pendingDestroy) return;
+    StructureChanged();
     std::vector<Object*> stack{object};
     while (!stack.empty()) {
         Object* o = stack.back();
@@ -304,6 +317,7 @@ void World::Destroy(Object* object, float delaySeconds) {
 }
 
 void World::Destroy(Component* component) {
+    StructureChanged();
     if (!component || component->_destroying) return;
     component->_destroying = true;
     if (component->_enabledState) DisableComponent(component);
@@ -438,6 +452,7 @@ void World::BroadcastApplicationQuit() {
 }
 
 void World::Clear() {
+    StructureChanged();
     Data& d = State();
     d.pendingScene.reset();
     std::vector<std::unique_ptr<Object>> all = std::move(d.survivingRoots);

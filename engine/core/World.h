@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,8 +45,12 @@ public:
     static void Destroy(Component* component);
 
     // --- Finding (only objects active in the scene; deterministic order)
+    // The answer is kept while the structure stays the same: game code asks every frame.
     template <class T>
     static T* FindObjectOfType() {
+        static uint64_t keptAt = 0;
+        static T* kept = nullptr;
+        if (keptAt == sStructureVersion) return kept;
         T* found = nullptr;
         ForEachActiveComponent([&](Component* c) {
             if (T* t = dynamic_cast<T*>(c)) {
@@ -54,6 +59,8 @@ public:
             }
             return true;
         });
+        kept = found;
+        keptAt = sStructureVersion;
         return found;
     }
     template <class T>
@@ -71,6 +78,21 @@ public:
             return true;
         });
     }
+    // Changes whenever what the finds above would visit may have changed (an activation, a
+    // component added or going, an object moved, destroyed or adopted, a scene applied), so a
+    // caller can keep a find's result while it stays the same.
+    static uint64_t StructureVersion() { return sStructureVersion; }
+
+    // FindObjectsOfType into a list kept by the caller, found again only when the structure
+    // changed since `version` (which it updates): a search made every frame costs nothing in a
+    // steady world.
+    template <class T>
+    static void FindObjectsOfTypeKept(std::vector<T*>& out, uint64_t& version) {
+        if (version == sStructureVersion) return;
+        FindObjectsOfType(out);
+        version = sStructureVersion;
+    }
+
     // "Root/Child/Leaf" from any surviving root or scene root.
     static Object* FindByPath(std::string_view path, bool includeInactive = false);
     // Every root: surviving ones first, then the scene's.
@@ -120,6 +142,8 @@ private:
         std::unique_ptr<PendingScene> pendingScene;
     };
     static Data& State();
+    static void StructureChanged() { ++sStructureVersion; }
+    static inline uint64_t sStructureVersion = 1;
 
     static void Activate(Object* object);
     static void Deactivate(Object* object);

@@ -13,7 +13,8 @@ namespace stage {
 
 Camera* Camera::Main() {
     static auto* cameras = new std::vector<Camera*>;
-    World::FindObjectsOfType(*cameras);
+    static uint64_t version = 0;
+    World::FindObjectsOfTypeKept(*cameras, version);
     Camera* firstActive = nullptr;
     for (Camera* c : *cameras) {
         if (!c->IsActiveAndEnabled()) continue;

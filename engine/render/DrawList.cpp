@@ -1,23 +1,65 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
 
 namespace stage {
 
+ViewBox ViewBox::Of(const Camera& camera) {
+    const Transform& t = camera.GetTransform();
+    ViewBox box;
+    const Vec3 eye = t.GetPosition();
+    box.eye = eye.XY();
+    box.eyeZ = eye.z;
+    box.halfWidth = camera.GetHalfWidth();
+    box.halfHeight = camera.GetOrthographicSize();
+    box.turned = t.GetRotation() != 0;
+    box.viewReach = std::hypot(box.halfWidth, box.halfHeight);
+    return box;
+}
+
+bool Drawable::Gather(const Camera& camera, const ViewBox& view, float& distance, DrawCircle& circle) const {
+    (void)circle;
+    if (!IsVisible()) return false;
+    distance = GetCameraDistance(camera);
+    return camera.IsDepthVisible(distance) && !IsBesideView(view);
+}
+
 void DrawList::Collect(const Camera& camera) {
-    _entries.clear();
-    World::FindObjectsOfType(_found);
-    for (Drawable* d : _found) {
-        if (!d->IsVisible()) continue;
-        const float distance = d->GetCameraDistance(camera);
-        if (!camera.IsDepthVisible(distance)) continue;
-        _entries.push_back({d, d->GetSortingLayerOrder(), d->GetSortingOrder(), distance});
+    // A steady world keeps the same drawables: walking it with a type test each frame costs more
+    // than all the rest of gathering.
+    if (_foundStructure != World::StructureVersion() || _foundLives != Drawable::LifeVersion()) {
+        World::FindObjectsOfType(_found);
+        _foundStructure = World::StructureVersion();
+        _foundLives = Drawable::LifeVersion();
+        _kept.assign(_found.size(), Kept{});
     }
+    const ViewBox view = ViewBox::Of(camera);
+    // All three counts only grow, so their sum changes whenever one does.
+    const uint64_t stamp = Transform::Changes() + World::StructureVersion() + Drawable::ShapeVersion();
+    _gathered.clear();
+    for (size_t i = 0; i < _found.size(); ++i) {
+        // Still beside the view where it was: not even looked at (a room wider than the screen).
+        Kept& kept = _kept[i];
+        if (kept.stamp == stamp && view.Outside(kept.centre, kept.radius)) continue;
+        Drawable* d = _found[i];
+        float distance = 0;
+        DrawCircle circle;
+        const bool drawn = d->Gather(camera, view, distance, circle);
+        kept = circle.known ? Kept{stamp, circle.centre, circle.radius} : Kept{};
+        if (!drawn) continue;
+        _gathered.push_back({d, d->GetSortingLayerOrder(), d->GetSortingOrder(), distance});
+    }
+    // The same drawables with the same keys as last frame sort the same way.
+    if (_gathered == _previous && _entries.size() == _previous.size()) return;
+    _entries.assign(_gathered.begin(), _gathered.end());
     Sort();
+    _previous.swap(_gathered);
 }
 
 void DrawList::Sort() {

@@ -1,6 +1,7 @@
 #include "engine/render/Sprite.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Texture.h"
 
@@ -20,6 +21,9 @@ Sprite::Sprite(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot, float pi
     } else {
         _rect = Rect::MinMax(lo, hi);
     }
+    const Bounds local = GetBounds();
+    _reach = std::max({std::fabs(local.Min().x), std::fabs(local.Max().x), std::fabs(local.Min().y), std::fabs(local.Max().y)}) *
+             1.4143f;
 }
 
 std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, float pixelsPerUnit) {

@@ -34,6 +34,8 @@ public:
     Vec2 GetSize() const { return {_rect.width / _pixelsPerUnit, _rect.height / _pixelsPerUnit}; }
     // The sprite's own box in its object's space at scale 1 (the pivot at the origin), zero depth.
     Bounds GetBounds() const;
+    // The radius about the pivot that holds the picture at any turn, at scale 1.
+    float GetReach() const { return _reach; }
     // Texture coordinates of the corners lower-left, lower-right, upper-right, upper-left (the
     // order DrawBatch::AddQuad takes); zeros without a texture.
     void GetUvs(Vec2 out[4]) const;
@@ -44,6 +46,7 @@ private:
     Vec2 _pivot;
     float _pixelsPerUnit;
     std::string _name;
+    float _reach = 0;
 };
 
 }  // namespace stage

@@ -7,6 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawBatch.h"
 #include "engine/render/SortingLayers.h"
@@ -23,14 +24,14 @@ int SpriteRenderer::GetSortingLayerOrder() const {
     return _layerCache.Order(_layerName);
 }
 
-bool SpriteRenderer::IsVisible() const { return IsActiveAndEnabled() && _sprite.Get() && _color.a > 0; }
+bool SpriteRenderer::IsVisible() const { return IsActiveAndEnabled() && _sprite.Peek() && _color.a > 0; }
 
 float SpriteRenderer::GetCameraDistance(const Camera& camera) const {
     return GetTransform().GetPosition().z - camera.GetTransform().GetPosition().z;
 }
 
 void SpriteRenderer::WorldCorners(Vec3 out[4]) const {
-    const Bounds local = _sprite.Get()->GetBounds();
+    const Bounds local = _sprite.Peek()->GetBounds();
     float x0 = local.Min().x, x1 = local.Max().x, y0 = local.Min().y, y1 = local.Max().y;
     // Mirrored corners keep their texture coordinates, so the picture mirrors about the pivot.
     if (_flipX) {
@@ -50,7 +51,7 @@ void SpriteRenderer::WorldCorners(Vec3 out[4]) const {
 
 Bounds SpriteRenderer::GetBounds() const {
     const Vec3 position = GetTransform().GetPosition();
-    if (!_sprite.Get()) return Bounds(position, Vec3::Zero());
+    if (!_sprite.Peek()) return Bounds(position, Vec3::Zero());
     Vec3 c[4];
     WorldCorners(c);
     Vec3 lo = c[0], hi = c[0];
@@ -61,27 +62,27 @@ Bounds SpriteRenderer::GetBounds() const {
     return Bounds::FromMinMax(lo, hi);
 }
 
-void SpriteRenderer::Draw(DrawBatch& batch, const Camera& camera) {
-    const std::shared_ptr<Sprite> sprite = _sprite.Get();
-    if (!sprite || !sprite->GetTexturePtr()) return;
-    // A picture wholly beside the view is left before its corners are worked out: a circle that
-    // holds it (whatever its turn) against the view's box, or the circle holding the view when
-    // the camera is turned.
-    const Transform& t = GetTransform();
-    const Vec3 centre = t.GetPosition();
-    const Vec3 scale = t.GetLossyScale();
-    const Bounds local = sprite->GetBounds();
-    const float reach = std::max({std::fabs(local.Min().x), std::fabs(local.Max().x), std::fabs(local.Min().y),
-                                  std::fabs(local.Max().y)}) *
-                        std::max(std::fabs(scale.x), std::fabs(scale.y)) * 1.4143f;
-    const Transform& view = camera.GetTransform();
-    const Vec3 eye = view.GetPosition();
-    const float dx = std::fabs(centre.x - eye.x), dy = std::fabs(centre.y - eye.y);
-    const float halfW = camera.GetHalfWidth(), halfH = camera.GetOrthographicSize();
-    if (view.GetRotation() == 0 ? (dx > halfW + reach || dy > halfH + reach)
-                                : (std::hypot(dx, dy) > std::hypot(halfW, halfH) + reach)) {
-        return;
+bool SpriteRenderer::Gather(const Camera& camera, const ViewBox& view, float& distance, DrawCircle& circle) const {
+    if (!IsActiveAndEnabled()) return false;
+    const Sprite* sprite = _sprite.Peek();
+    if (!sprite || !(_color.a > 0)) return false;
+    // The world place and scale for the depth and the view's box, worked out again only when
+    // some transform changed.
+    // Both counts only grow, so their sum changes whenever either does.
+    const uint64_t stamp = Transform::Changes() + World::StructureVersion();
+    if (_worldStamp != stamp) {
+        GetTransform().GetPositionAndScale(_worldPosition, _worldScale);
+        _worldStamp = stamp;
     }
+    circle = {_worldPosition.XY(), sprite->GetReach() * std::max(std::fabs(_worldScale.x), std::fabs(_worldScale.y)), true};
+    distance = _worldPosition.z - view.eyeZ;
+    if (!camera.IsDepthVisible(distance)) return false;
+    return !view.Outside(circle.centre, circle.radius);
+}
+
+void SpriteRenderer::Draw(DrawBatch& batch, const Camera& camera) {
+    const Sprite* sprite = _sprite.Peek();
+    if (!sprite || !sprite->GetTexturePtr()) return;
     Vec3 world[4];
     WorldCorners(world);
     Vec2 screen[4];

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,9 +24,15 @@ public:
     static void Describe(Schema<SpriteRenderer>& s);
 
     std::shared_ptr<Sprite> GetSprite() const { return _sprite.Get(); }
-    void SetSprite(std::shared_ptr<Sprite> sprite) { _sprite.Set(std::move(sprite)); }
+    void SetSprite(std::shared_ptr<Sprite> sprite) {
+        _sprite.Set(std::move(sprite));
+        Drawable::ShapeChanged();
+    }
     // By resource path, loaded on first draw.
-    void SetSpritePath(std::string path) { _sprite.SetPath(std::move(path)); }
+    void SetSpritePath(std::string path) {
+        _sprite.SetPath(std::move(path));
+        Drawable::ShapeChanged();
+    }
 
     Color GetColor() const { return _color; }
     void SetColor(Color color) { _color = color; }
@@ -51,14 +58,21 @@ public:
     int GetSortingLayerOrder() const override;
     int GetSortingOrder() const override { return _order; }
     float GetCameraDistance(const Camera& camera) const override;
+    bool Gather(const Camera& camera, const ViewBox& view, float& distance, DrawCircle& circle) const override;
     void Draw(DrawBatch& batch, const Camera& camera) override;
 
 private:
     // The sprite's corners in world space: lower-left, lower-right, upper-right, upper-left.
     void WorldCorners(Vec3 out[4]) const;
 
+    // What every frame's gathering reads comes first, on the fewest cache lines.
     AssetRef<Sprite> _sprite;
     Color _color = Color::White();
+    // The world place and scale as last worked out, while no transform changed and the world
+    // kept its structure (a still room reads them without a walk up the parents).
+    mutable Vec3 _worldPosition;
+    mutable Vec3 _worldScale;
+    mutable uint64_t _worldStamp = UINT64_MAX;
     std::string _layerName = "Default";
     int _order = 0;
     bool _flipX = false;

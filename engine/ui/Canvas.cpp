@@ -203,7 +203,8 @@ void Canvas::ForceUpdate() {
 
 void Canvas::UpdateAll() {
     static auto* canvases = new std::vector<Canvas*>;
-    World::FindObjectsOfType(*canvases);
+    static uint64_t version = 0;
+    World::FindObjectsOfTypeKept(*canvases, version);
     for (Canvas* canvas : *canvases) {
         if (!canvas->IsNested() && canvas->IsShown()) canvas->ForceUpdate();
     }

@@ -10,6 +10,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "game/menus/DialogsController.h"
+#include "game/tutorials/TutorialManager.h"
 
 namespace hog {
 
@@ -97,8 +98,13 @@ void CameraMovement::Update() {
     const int touches = stage::Input::TouchCount();
     if (touches != oldTouchesCount) oldTouchesCount = touches;
     float size = c->GetOrthographicSize();
+    const bool pinching = touches == 2 || (touches < 2 && stage::Input::PinchDelta() != 0);
+    if (pinching && zoomTutorialIsActive) {
+        // The first pinch (or wheel turn on a desktop) ends the zoom lesson.
+        zoomTutorialIsActive = false;
+        if (auto* tutorial = stage::World::FindObjectOfType<TutorialManager>()) tutorial->HideZoomTutorial();
+    }
     if (touches == 2) {
-        if (zoomTutorialIsActive) zoomTutorialIsActive = false;
         userUseZoom = true;
         const stage::Touch t1 = stage::Input::GetTouch(0);
         const stage::Touch t2 = stage::Input::GetTouch(1);

@@ -17,6 +17,7 @@
 #include "game/flow/EpisodeInfo.h"
 #include "game/flow/PackageInfo.h"
 #include "game/flow/PackagesController.h"
+#include "game/tutorials/TutorialManager.h"
 
 namespace hog {
 
@@ -70,7 +71,21 @@ std::vector<stage::Object*> Chapter::SetUpEpisode(int chapterNumber, int episode
     } else {
         stage::Log::Write("CHAPTER", "the chapter has no placement generator");
     }
-    // The gameplay tutorial of chapter 0 replaces the objects with its own fixed list here.
+    // The tutorial chapter teaches with its own fixed objects, in teaching order; a decoration
+    // with the word of one of them would only mislead.
+    const TutorialManager* tutorial = chapterNumber == 0 ? GetComponent<TutorialManager>() : nullptr;
+    if (tutorial && !tutorial->GetEpisodeObjects(episodeNumber).empty()) {
+        objects = tutorial->GetEpisodeObjects(episodeNumber);
+        mustShow.clear();
+        std::vector<std::string> taught;
+        for (stage::Object* o : objects) {
+            if (FindableObject* f = o->GetComponent<FindableObject>()) taught.push_back(f->GetWord());
+        }
+        std::erase_if(decoration, [&](stage::Object* o) {
+            FindableObject* f = o ? o->GetComponent<FindableObject>() : nullptr;
+            return Has(objects, o) || (f && std::find(taught.begin(), taught.end(), f->GetWord()) != taught.end());
+        });
+    }
     std::vector<std::string> words = GetWordsFromGeneratedObjects(objects, mustShow, decoration);
     _gameModel = std::make_shared<GameModel>(chapterNumber, episodeNumber, std::move(words), _currEpisodeInfo,
                                              _wordAfterTool);

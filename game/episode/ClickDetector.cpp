@@ -17,6 +17,7 @@
 #include "game/episode/Timer.h"
 #include "game/sound/SFXPlayingGameplaySounds.h"
 #include "game/analytics/EventsLogger.h"
+#include "game/tutorials/TutorialDialogsController.h"
 
 namespace hog {
 
@@ -60,9 +61,10 @@ stage::Vec3 ClickDetector::PointerWorldPosition() const {
 
 void ClickDetector::Clicked() {
     GameController* game = GameController::Instance.Get();
-    // A tutorial dialog on screen also stops misses once it exists.
+    // A lesson on screen or a running cutscene stops misses too.
+    const auto* lesson = stage::World::FindObjectOfType<TutorialDialogsController>();
     if (IsPointerOverUIObject() || (game && (game->GetTimeIsUp() || game->GetGameStatus())) ||
-        Cutscene::sIsCutsceneStarted) {
+        (lesson && lesson->IsTutorialShown()) || Cutscene::sIsCutsceneStarted) {
         return;
     }
     if (clickTimes.size() <= 2) {

@@ -11,6 +11,7 @@
 #include "game/episode/GameController.h"
 #include "game/episode/ToolPanelDragElement.h"
 #include "game/menus/DialogsController.h"
+#include "game/tutorials/TutorialDialogsController.h"
 
 namespace hog {
 
@@ -104,7 +105,7 @@ void DraggableItem::OnPointerDown(const stage::Pointer&) {
         SetSpriteShown(false);
         return;
     }
-    // The tutorial's hand stops pointing here once the gameplay tutorial exists.
+    if (auto* lesson = stage::World::FindObjectOfType<TutorialDialogsController>()) lesson->StopHandAnim();
     if (stage::Object* slot = toolPanelObject.Get()) slot->SetActive(false);
     SetSpriteShown(true);
     dragStarted = true;

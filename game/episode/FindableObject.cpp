@@ -24,6 +24,8 @@
 #include "game/flow/ProgressManager.h"
 #include "game/flow/WordInfo.h"
 #include "game/menus/DialogsController.h"
+#include "game/tutorials/TutorialDialogsController.h"
+#include "game/tutorials/TutorialManager.h"
 
 namespace hog {
 
@@ -117,9 +119,11 @@ bool FindableObject::TapIsBlocked() const {
     GameController* game = GameController::Instance.Get();
     const CameraMovement* camera = CameraMovement::Instance.Get();
     const auto* dialogs = stage::World::FindObjectOfType<DialogsController>();
-    // A tutorial dialog that does not allow touches is tested here too once that part exists.
+    // A lesson that does not allow touches and a running cutscene hold taps too.
+    const auto* lesson = stage::World::FindObjectOfType<TutorialDialogsController>();
     return (camera && camera->GetIsUserUseZoom()) || isFounded || (dialogs && dialogs->GetThereIsAnOpenedDialog()) ||
-           IsPointerOverUIObject() || (game && game->GetTimeIsUp()) || Cutscene::sIsCutsceneStarted;
+           IsPointerOverUIObject() || (game && game->GetTimeIsUp()) ||
+           (lesson && lesson->IsTutorialShown() && !lesson->AllowTouches()) || Cutscene::sIsCutsceneStarted;
 }
 
 bool FindableObject::Collect(int slot, FindableObject& object) {
@@ -150,7 +154,14 @@ void FindableObject::OnPointerUp(const stage::Pointer& pointer) {
     stage::Vec3 world = camera->ScreenToWorld({pointer.position.x, pointer.position.y, depth});
     world.z = bounds.Center().z;
     if (!bounds.Contains(world)) return;
-    // A gameplay tutorial that limits taps to its current word is asked here once it exists.
+    // The guided words take only the guided object; the magnifier lesson only its button.
+    if (const TutorialManager* tutorial = stage::World::FindObjectOfType<TutorialManager>()) {
+        if ((tutorial->NeedToBlockOtherObjectsClick() && GetWord() != tutorial->GetCurrWord()) ||
+            tutorial->NeedToAcceptOnlyHintButton()) {
+            stage::Log::Write("FINDABLE", "tap on " + GetObject()->GetName() + " waits for the tutorial");
+            return;
+        }
+    }
 
     const std::vector<stage::Collider2D*> overlaps = stage::Physics2D::OverlapCollider(*collider, MAX_OVERLAPS);
     GameController* game = GameController::Instance.Get();

@@ -58,6 +58,9 @@
 #include "game/menus/DialogsController.h"
 #include "game/sound/SFXPlayingGameplaySounds.h"
 #include "game/story/DialogSystemController.h"
+#include "game/tutorials/ClickableArea.h"
+#include "game/tutorials/TutorialDialogsController.h"
+#include "game/tutorials/TutorialManager.h"
 
 namespace hog {
 
@@ -96,6 +99,9 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 DialogsController* Dialogs() { return stage::World::FindObjectOfType<DialogsController>(); }
 
 SFXPlayingGameplaySounds* Sounds() { return SFXPlayingGameplaySounds::Instance.Get(); }
+
+TutorialManager* Tutorial() { return stage::World::FindObjectOfType<TutorialManager>(); }
+TutorialDialogsController* TutorialDialogs() { return stage::World::FindObjectOfType<TutorialDialogsController>(); }
 
 }  // namespace
 
@@ -206,9 +212,10 @@ bool GameController::IsSlotLocked(int slot) const {
 void GameController::HideBottomWordsPanel(bool active) {
     SetActive(uiWordsPanel.Get(), !active);
     if (WordsPanelController* panel = _wordsPanelController.Get()) panel->ShowPanel(!active);
-    SetActive(lupeHintButton.Get(), !active);
-    // The hourglass stays hidden where the hint manager keeps it so (chapter 1's first episodes).
+    // The hint buttons stay hidden where the hint manager keeps them so (the tutorial's first
+    // episode, chapter 1's first episodes).
     const HintsManager* hints = HintsManager::Instance.Get();
+    SetActive(lupeHintButton.Get(), !active && !(hints && hints->IsLupeButtonHidden()));
     SetActive(hourglassHintButton.Get(), !active && !(hints && hints->IsHourglassButtonHidden()));
     SetActive(pauseButton.Get(), !active);
 }
@@ -256,6 +263,31 @@ void GameController::ContinueGameAfterEnergyUse() {
     timeIsUp = false;
     SetActive(pauseButton.Get(), true);
     if (SFXPlayingGameplaySounds* sounds = Sounds()) sounds->SetVolumeToBgMusic(0.3f);
+}
+
+void GameController::TutorialLetterPartIsOver() {
+    const stage::Ref<GameController> self(this);
+    auto opened = [self] {
+        TutorialManager* tutorial = Tutorial();
+        if (tutorial) tutorial->DialogClosed();
+        GameController* game = self.Get();
+        if (!game) return;
+        // The panel with its pause button (the magnifier stays hidden in this episode).
+        game->HideBottomWordsPanel(false);
+    };
+    DialogSystemController* story = DialogSystemController::Instance.Get();
+    if (story) story->OnChapterShowsFirstTime();
+    // Without that conversation (or with its asset missing) the guided words start at once.
+    if (story && story->NeedToShowConversation()) {
+        story->SetOnCompletedAction(opened);
+    } else {
+        stage::Log::Write("EPISODE", "no opening conversation after the letter; the guided words start now");
+        opened();
+    }
+}
+
+void GameController::EpisodeStartConversationCompleted() {
+    if (TutorialDialogsController* dialogs = TutorialDialogs()) dialogs->ShowTutorial();
 }
 
 void GameController::ShowTutorialWhenToolWillCollected() {
@@ -367,7 +399,7 @@ bool GameController::WordFounded(int index, stage::Object* foundedObject) {
     if (IsSlotLocked(index)) return false;
     const stage::Text* slot = words[size_t(index)].Get();
     if (SFXPlayingGameplaySounds* sounds = Sounds()) sounds->PlayCollectSound();
-    // The gameplay tutorial hears of the find here once it exists.
+    if (TutorialManager* tutorial = Tutorial()) tutorial->WordFoundedAnimationStarted();
     if (HintsManager* hints = HintsManager::Instance.Get()) hints->WordChoosen(slot ? slot->GetText() : std::string());
     if (slot && slot->GetText() == _lupeHintWord && _hintRoutine) {
         StopRoutine(_hintRoutine);
@@ -524,7 +556,11 @@ stage::Routine GameController::CollectWordAnim(stage::Ref<stage::Object> found, 
             found = draggable;
             F = draggable;
             if (auto* slot = stage::World::FindObjectOfType<ToolPanelDragElement>()) slot->SetDraggableItem(draggable);
-            // A pending tool tutorial points from the slot to the drop target here once it exists.
+            if (tutorialWaiting) {
+                auto* item = draggable->GetComponent<DraggableItem>();
+                TutorialDialogsController* lesson = TutorialDialogs();
+                if (lesson && item) lesson->ShowToolTutorial(toolItem.Get(), item->GetTargetCollider());
+            }
         }
     }
 
@@ -612,7 +648,8 @@ stage::Routine GameController::CollectWordAnim(stage::Ref<stage::Object> found, 
     }
     // 14. The last slot emptied: the visible end of the episode.
     if (LastWordAnimationCompleted()) OnGameCompletedVisualPart();
-    // 15. The gameplay tutorial hears of the found word here once it exists.
+    // 15. The gameplay tutorial hears of the found word.
+    if (TutorialManager* tutorial = Tutorial()) tutorial->WordFounded(foundedWord);
 }
 
 // --- Tools
@@ -887,7 +924,7 @@ void GameController::ClueFoundDialogClosed() {
     }
     if (_victoryStarted) return;
     _victoryStarted = true;
-    // The gameplay tutorial hears of the end here once it exists.
+    if (TutorialManager* tutorial = Tutorial()) tutorial->OnEpisodeEnd();
     if (LevelLoaderManager* flow = LevelLoaderManager::Instance.Get()) {
         flow->AddAction(PlayersActions::EPISODE_COMPLETED);
         flow->AddAction(PlayersActions::CLUE_FOUND);
@@ -1091,20 +1128,35 @@ stage::Routine GameController::EpisodeStart() {
     co_await InitCurrentChapter();
     if (_unplayable) co_return;
 
-    // Without a gameplay tutorial: the timer runs from the start.
+    // The tutorial chapter plays without a clock; elsewhere the timer runs from the start.
     Timer* t = stage::World::FindObjectOfType<Timer>();
-    HideBottomWordsPanel(true);
-    if (t) {
-        t->ShowTimer();
-        t->SetTimerTime(_gameModel ? _gameModel->GetTime() : 0);
+    TutorialManager* tutorial = Tutorial();
+    if (tutorial) {
+        if (t) t->HideTimer();
+    } else {
+        HideBottomWordsPanel(true);
+        if (t) {
+            t->ShowTimer();
+            t->SetTimerTime(_gameModel ? _gameModel->GetTime() : 0);
+        }
     }
-    // The opening cutscene, else the opening conversation; the tutorial joins here once it
-    // exists. A cutscene gives play back itself; with a conversation showing, play starts when
-    // it ends; otherwise now.
+    // The opening cutscene, or in the tutorial chapter's first episode the letter, else the
+    // opening conversation. A cutscene gives play back itself; with a conversation showing, play
+    // starts when it ends; otherwise now, with the episode's tutorial dialog if it has one.
+    TutorialDialogsController* lessons = TutorialDialogs();
     DialogSystemController* story = DialogSystemController::Instance.Get();
     if (story) story->LoadConversations();
-    Cutscene* opening = Cutscene::FindCutscene(episodeNumber, AppearingMoment::EPISODE_START);
-    if (opening) {
+    const bool letter = chapterNumber == 0 && episodeNumber == 0 && tutorial;
+    Cutscene* opening = letter ? nullptr : Cutscene::FindCutscene(episodeNumber, AppearingMoment::EPISODE_START);
+    if (letter) {
+        HideBottomWordsPanel(true);
+        if (ClickableArea* area = stage::World::FindObjectOfType<ClickableArea>()) {
+            area->ShowLetter();
+        } else {
+            stage::Log::Write("EPISODE", "the tutorial chapter has no letter; its conversation comes at once");
+            TutorialLetterPartIsOver();
+        }
+    } else if (opening) {
         if (episodeNumber != 0) HideBottomWordsPanel(true);
         opening->CheckCutsceneAvailability(AppearingMoment::EPISODE_START);
     } else if (story) {
@@ -1114,9 +1166,14 @@ stage::Routine GameController::EpisodeStart() {
             story->OnChapterShowsFirstTime();
         }
     }
-    if (!opening && (!story || !story->NeedToShowConversation())) {
-        HideBottomWordsPanel(false);
-        ReleaseCamera();
+    if (!letter && !opening && (!story || !story->NeedToShowConversation())) {
+        if (lessons && lessons->LoadTutorials()) {
+            PauseTimer();
+            lessons->ShowTutorial();
+        } else if (chapterNumber != 0 || !tutorial) {
+            HideBottomWordsPanel(false);
+            ReleaseCamera();
+        }
     }
 
     EventsLogger::LogPackageEvent("episode_opened", "episode_name", PlayedEpisodeName());

@@ -97,6 +97,10 @@ public:
     void CheckGameState(const std::string& currFoundedWord);
     int GetToolWordIndex() const;
     void ContinueGameAfterEnergyUse();
+    // The tutorial letter has been read: the chapter's opening conversation, then the guided words.
+    void TutorialLetterPartIsOver();
+    // After an opening conversation, the episode's tutorial dialog.
+    void EpisodeStartConversationCompleted();
     void ShowTutorialWhenToolWillCollected();
     stage::Routine LayoutAdjusted();
     void OnMinigameStart(std::function<void()> callOnSkip);

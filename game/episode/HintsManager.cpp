@@ -24,6 +24,7 @@
 #include "game/flow/ProgressManager.h"
 #include "game/menus/DialogsController.h"
 #include "game/sound/SFXPlayingGameplaySounds.h"
+#include "game/tutorials/TutorialDialogsController.h"
 
 namespace hog {
 
@@ -39,6 +40,10 @@ bool IsShown(const stage::Ref<stage::Object>& ref) {
 }
 
 IHintsTutorial* Tutorial() { return stage::World::FindObjectOfType<IHintsTutorial>(); }
+
+void HideTutorialHintDialog() {
+    if (auto* lessons = stage::World::FindObjectOfType<TutorialDialogsController>()) lessons->HideHintDialog();
+}
 
 // The chapter and episode the scene flow plays (the last played ones without it).
 std::pair<int, int> PlayedEpisode() {
@@ -124,8 +129,9 @@ void HintsManager::UpdateHintsInfo() {
 
 void HintsManager::SetTutorialState(int episodeNumber) {
     _hourglassHidden = true;
+    _lupeHidden = episodeNumber == 0;
     SetShown(_timerHintPanel, false);
-    SetShown(_lupeHintPanel, episodeNumber != 0);
+    SetShown(_lupeHintPanel, !_lupeHidden);
 }
 
 void HintsManager::SetHandImageVisible(bool visible) {
@@ -134,7 +140,7 @@ void HintsManager::SetHandImageVisible(bool visible) {
         SetShown(LupeHandImage, true);
         return;
     }
-    if (IHintsTutorial* tutorial = Tutorial()) tutorial->HideHintDialog();
+    HideTutorialHintDialog();
     SetShown(LupeHandImage, false);
 }
 
@@ -142,7 +148,7 @@ void HintsManager::StartHourglassHintTutorial() { SetShown(HourglassHandImage, t
 
 void HintsManager::SetHourglassHandImageVisible(bool visible) {
     if (visible) return;
-    if (IHintsTutorial* tutorial = Tutorial()) tutorial->HideHintDialog();
+    HideTutorialHintDialog();
     SetShown(HourglassHandImage, false);
 }
 
@@ -178,7 +184,7 @@ void HintsManager::UseHourglassHint() {
     StartRoutine(HourglassHint(HOURGLASS_SECONDS));
     if (withTutorial) {
         SetShown(HourglassHandImage, false);
-        if (IHintsTutorial* tutorial = Tutorial()) tutorial->FinishHourglassTutorial();
+        if (auto* lessons = stage::World::FindObjectOfType<TutorialDialogsController>()) lessons->FinishHourglassTutorial();
     }
 }
 

@@ -39,6 +39,8 @@ public:
     const std::string& GetLupeHintWord() const { return lupeHintWord; }
     // The hourglass button stays hidden in this episode (chapter 1's first episodes, tutorials).
     bool IsHourglassButtonHidden() const { return _hourglassHidden; }
+    // The magnifier button stays hidden in the tutorial's first episode.
+    bool IsLupeButtonHidden() const { return _lupeHidden; }
 
     // Tutorial operations.
     void SetTutorialState(int episodeNumber);
@@ -92,6 +94,7 @@ private:
     std::string lupeHintWord;
     bool _isInstance = false;
     bool _hourglassHidden = false;
+    bool _lupeHidden = false;
 };
 
 }  // namespace hog

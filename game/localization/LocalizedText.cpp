@@ -43,7 +43,8 @@ void LocalizedText::SetKey(std::string k) {
 void LocalizedText::Refresh() {
     if (key.empty()) return;
     if (stage::Text* text = GetComponent<stage::Text>()) text->SetText(Translate(key, table));
-    // Labels drawn in the world (the end screens over a scene) follow the same table.
+    // Labels drawn in the world (a location's name by its way in, the end screens over a scene)
+    // follow the same table.
     if (stage::WorldText* text = GetComponent<stage::WorldText>()) text->SetText(Translate(key, table));
 }
 

@@ -1,5 +1,6 @@
 #include "game/analytics/EventsLogger.h"
 #include "game/analytics/PlayersTrail.h"
+#include "game/meta/MetaGameStartTutorial.h"
 #include "game/menus/PackagesScreen.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/text/NumberFormat.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/economy/CurrenciesController.h"
 #include "game/economy/EnergyAutoRecharge.h"
+#include "game/economy/MarketDialog.h"
 #include "game/episode/EpisodeEndActions.h"
 #include "game/flow/ContentPaths.h"
 #include "game/flow/GamePreferences.h"
@@ -329,10 +332,11 @@ void PackagesScreen::OpenMarketInEnergyTab() {
         return;
     }
     if (!dialogs->HasMarketDialog()) {
-        stage::Log::Write("MARKET", "the scene has no market yet; its energy page is not shown");
+        stage::Log::Write("MARKET", "the scene has no market; its energy page is not shown");
         return;
     }
     dialogs->ShowMarketDialog(true, false);
+    if (MarketDialog* market = stage::World::FindObjectOfType<MarketDialog>()) market->OpenDialogInEnergyTab();
 }
 
 void PackagesScreen::OnMarketClicked() {
@@ -402,16 +406,23 @@ void PackagesScreen::RefillTutorialMarketPressed() {
     SetShown(marketHand, false);
     SetShown(refillHole, true);
     OpenMarketInEnergyTab();
-    // Until the market can hold its free-refill state the refill is granted here, through the
-    // wallet, exactly as the market would: the full maximum, and the tutorial is not shown again.
+    // The market gives the free refill and then ends the tutorial (RefillTutorialFinished).
+    if (MarketDialog* market = stage::World::FindObjectOfType<MarketDialog>()) {
+        market->SetRefillTutorialState();
+        return;
+    }
+    // A scene without a market still lets the player out of the tutorial with the refill it promised.
     CurrenciesController* wallet = CurrenciesController::Instance.Get();
     if (!wallet) {
         stage::Log::Write("MENU", "no wallet; the free refill is not granted");
         return;
     }
-    stage::Log::Write("MARKET", "no market refill offer yet; the free refill goes straight to the wallet");
-    wallet->AddEnergy(wallet->GetMaxEnergyCount(), true, true);
-    GamePreferences::Set(PrefKeys::REFILL_TUTORIAL_SHOWS, 1);
+    stage::Log::Write("MARKET", "no market in the scene; the free refill goes straight to the wallet");
+    {
+        stage::PreferenceStore::Batch refill(GamePreferences::Store());
+        wallet->AddEnergy(wallet->GetMaxEnergyCount(), true, true);
+        GamePreferences::Set(PrefKeys::REFILL_TUTORIAL_SHOWS, 1);
+    }
     RefillTutorialFinished();
 }
 
@@ -475,7 +486,10 @@ void PackagesScreen::LoadConversations() {
 
 void PackagesScreen::StartMetaGameTutorial() {
     SetShown(_metaGamePanel, true);
-    stage::Log::Write("MENU", "the meta game's start tutorial comes with the meta game; only its entry is shown");
+    stage::Object* button = _metaGameButton.Get();
+    if (MetaGameStartTutorial* tutorial = button ? button->GetComponent<MetaGameStartTutorial>() : nullptr) {
+        tutorial->StartTutorial();
+    }
 }
 
 void PackagesScreen::AnimateChapterGift() {

@@ -14,6 +14,7 @@
 #include "engine/text/NumberFormat.h"
 #include "game/analytics/EventsLogger.h"
 #include "game/episode/CameraMovement.h"
+#include "game/episode/GameController.h"
 #include "game/flow/ContentPaths.h"
 #include "game/flow/Episode.h"
 #include "game/flow/EpisodeInfo.h"
@@ -29,6 +30,7 @@
 #include "game/story/Conversation.h"
 #include "game/story/GraphicConversation.h"
 #include "game/story/NumberTextUiPanelAdjuster.h"
+#include "game/tutorials/TutorialDialogsController.h"
 
 namespace hog {
 namespace {
@@ -349,7 +351,14 @@ void DialogSystemController::OnConversetionCompleted() {
 }
 
 void DialogSystemController::StartGame() {
-    // The gameplay tutorial takes over here once it exists; until then play starts.
+    // An episode with a tutorial dialog starts with it; the others start play.
+    TutorialDialogsController* lessons = stage::World::FindObjectOfType<TutorialDialogsController>();
+    if (lessons && lessons->LoadTutorials()) {
+        if (GameController* game = GameController::Instance.Get()) {
+            game->EpisodeStartConversationCompleted();
+            return;
+        }
+    }
     if (IEpisodeTimer* t = EpisodeTimer()) t->ContinueTimer();
     if (IEpisodeWordsPanel* words = stage::World::FindObjectOfType<IEpisodeWordsPanel>()) words->HideBottomWordsPanel(false);
 }

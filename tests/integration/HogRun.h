@@ -14,6 +14,22 @@
 
 namespace hog::testing {
 
+// A new player's first episode opens on the letter: once it lies on screen a tap opens it, and
+// once its skip button has filled (3.2 s) a second tap closes it. Four commands, four answers.
+inline constexpr size_t LETTER_ANSWERS = 4;
+inline std::string ReadTheLetter() {
+    const std::string letter = nlohmann::json({{"cmd", "tap"}, {"path", "Chapter_0/Letter"}}).dump() + "\n";
+    return nlohmann::json({{"cmd", "until"}, {"path", "Chapter_0/Letter"}, {"active", true}, {"timeout", 20}}).dump() +
+           "\n" + letter + nlohmann::json({{"cmd", "wait"}, {"seconds", 3.6}}).dump() + "\n" + letter;
+}
+// The first guided step waits for a press on its bubble. Two commands, two answers.
+inline constexpr size_t GUIDED_STEP_ANSWERS = 2;
+inline std::string PressTheFirstGuidedStep() {
+    return nlohmann::json({{"cmd", "tap"}, {"path", "TutorialCanvas/TutorialDialog"}}).dump() + "\n" +
+           nlohmann::json({{"cmd", "wait"}, {"seconds", 0.3}}).dump() + "\n";
+}
+
+
 // Runs the real game program headless in a fresh folder under the build folder, with the given
 // options and standard input; gives its exit code, answers (standard output) and log (standard
 // error).

@@ -21,18 +21,19 @@ constexpr const char* PAUSE_TITLE = "DialogsCanvas/LevelPausedDialog/Body/Title"
 std::string Line(const json& command) { return command.dump() + "\n"; }
 
 constexpr int CONVERSATION_PRESSES = 30;
-// Answers: 0-3 the way in, 4 the conversation's first line, then a press and a wait each,
+// Answers: the way in and the letter, then the conversation's first line, then a press and a wait each,
 // then the four words, the pause press, a wait and the pause title.
-constexpr size_t LINE_ANSWER = 4;
+constexpr size_t LINE_ANSWER = 5 + hog::testing::LETTER_ANSWERS;
 constexpr size_t WORDS_ANSWER = LINE_ANSWER + 1 + 2 * CONVERSATION_PRESSES;
 constexpr size_t PAUSE_TITLE_ANSWER = WORDS_ANSWER + 6;
 
-// A new player: the consent, straight into the first episode and its opening conversation
+// A new player: the consent, straight into the first episode, its letter and opening conversation
 // (pressed through), its words, then the pause dialog.
 std::string FirstEpisodeScript() {
     std::string script = Line({{"cmd", "until"}, {"path", ACCEPT}, {"active", true}, {"timeout", 5}}) +
                          Line({{"cmd", "tap"}, {"path", ACCEPT}}) +
                          Line({{"cmd", "until"}, {"scene", "GamePlay"}, {"timeout", 30}}) +
+                         Line({{"cmd", "wait"}, {"seconds", 2}}) + hog::testing::ReadTheLetter() +
                          Line({{"cmd", "wait"}, {"seconds", 4}}) +
                          Line({{"cmd", "text"}, {"path", "ConversationPanel/Lines/Line"}});
     // Presses after the panel has gone are refused; they change nothing.

@@ -14,6 +14,10 @@
 #include "tests/integration/HogRun.h"
 
 using nlohmann::json;
+using hog::testing::GUIDED_STEP_ANSWERS;
+using hog::testing::LETTER_ANSWERS;
+using hog::testing::PressTheFirstGuidedStep;
+using hog::testing::ReadTheLetter;
 
 namespace {
 
@@ -81,13 +85,14 @@ TEST_F(PackagesLoop, ANewPlayerFinishesTheFirstEpisodeAndPlaysTheNextFromTheCard
     // The chapter's opening conversation (four lines) is pressed through first, a press per line
     // once it is typed out in step with its voice; where the objects lie on the drawing has
     // nothing to do with it.
-    std::string script = open;
+    std::string script = open + ReadTheLetter();
     constexpr int OPENING_LINES = 4;
     for (int i = 0; i < OPENING_LINES; ++i) {
         script += Line({{"cmd", "wait"}, {"seconds", 8}}) + Line({{"cmd", "tap"}, {"path", "ConversationPanel"}});
     }
     // The panel slides away before the room takes taps again.
-    script += Line({{"cmd", "wait"}, {"seconds", 1}});
+    script += Line({{"cmd", "wait"}, {"seconds", 1}}) + PressTheFirstGuidedStep();
+    // The first two words are guided: their objects come first, in the order the hand shows them.
     for (const json& path : objects) {
         script += Line({{"cmd", "tap"}, {"path", path}}) + Line({{"cmd", "wait"}, {"seconds", 2.2}});
     }
@@ -116,7 +121,7 @@ TEST_F(PackagesLoop, ANewPlayerFinishesTheFirstEpisodeAndPlaysTheNextFromTheCard
     a = RunScript(script);
     // Consent and opening, the opening conversation and its panel leaving, a tap and a wait per
     // object, a last wait.
-    const size_t base = 4 + 2 * OPENING_LINES + 1 + 2 * objects.size() + 1;
+    const size_t base = 4 + LETTER_ANSWERS + 2 * OPENING_LINES + 1 + GUIDED_STEP_ANSWERS + 2 * objects.size() + 1;
     ASSERT_EQ(a.size(), base + 18) << Read("answers.txt") << Read("log.txt");
     ExpectAllOk(a, Read("log.txt"));
     EXPECT_EQ(a[base + 4].at("objects").at(0).value("active", false), true) << a[base + 4].dump();
@@ -140,14 +145,15 @@ TEST_F(PackagesLoop, BelowTenEnergyPlayIsRefusedAndNothingIsSpent) {
                                Line({{"cmd", "text"}, {"path", "PackagesCanvas/EnergyPanel/Count"}}) +
                                Line({{"cmd", "prefs"}, {"global", "energy_pref"}}) +
                                Line({{"cmd", "find"}, {"path", "PackagesCanvas/TutorialDialog"}, {"all", true}}) +
+                               Line({{"cmd", "find"}, {"path", "MenuDialogs/MarketDialog/Body/EnergyPage"}, {"all", true}}) +
                                Line({{"cmd", "quit"}});
     const std::vector<json> a = RunScript(script);
-    ASSERT_EQ(a.size(), 11u) << Read("answers.txt") << Read("log.txt");
+    ASSERT_EQ(a.size(), 12u) << Read("answers.txt") << Read("log.txt");
     ExpectAllOk(a, Read("log.txt"));
     EXPECT_EQ(a[6].value("scene", ""), "PackagesScene");
     EXPECT_EQ(a[7].value("text", ""), "9/60");
     EXPECT_EQ(a[8].value("value", -1), 9);
     EXPECT_EQ(a[9].at("objects").at(0).value("active", true), false);
-    // The market is asked for; until it exists the game says so rather than doing nothing.
-    EXPECT_NE(Read("log.txt").find("MARKET"), std::string::npos) << Read("log.txt");
+    // The market opens on its energy page.
+    EXPECT_EQ(a[10].at("objects").at(0).value("active", false), true) << a[10].dump();
 }

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "game/episode/PlacementRules.h"
 #include "game/episode/WordRules.h"
+#include "game/meta/MetaLocationRules.h"
 #include "game/story/ConversationRules.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
     hog::ConversationRules::Check(argv[1], result.report);
     // Every findable word in every language.
     hog::WordRules::Check(argv[1], result.report);
+    // Meta locations: a tasks controller and a scaler, the registry's task count, one effect each.
+    hog::MetaLocationRules::Check(argv[1], result.report);
     stage::Log::SetSink(nullptr);
     // Chapter scenes: objects on the drawing's surfaces, partly hidden, big enough to tap.
     const int chapters = hog::PlacementRules::Check(argv[1], extraRoots, result.report);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RenderFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -247,5 +249,52 @@ TEST_F(DrawListTest, PicturesBesideTheViewAreLeftOutAndOnesReachingIntoItAreDraw
         previous[1] = parent;
         StepFrames(1);
         EXPECT_EQ(Graphics::LastFrameStats().quads, c.drawn ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(DrawListTest, AKeptListSeesEveryChangeOfTheWorldAndOfWhatLiesBesideTheView) {
+    const uint8_t white[4] = {255, 255, 255, 255};
+    // One unit square and a fifty-unit one, pivot in the middle; the view is ten units high.
+    auto small = Sprite::FromTexture(MakeTexture(10, 10, white), 10);
+    auto big = Sprite::FromTexture(MakeTexture(500, 500, white), 10);
+    Camera* camera = MakeCamera();
+    DrawList list;
+    SpriteRenderer* a = MakeSprite("a", small, {0, 0, 0});
+    SpriteRenderer* beside = MakeSprite("beside", small, {30, 0, 0});
+    SpriteRenderer* c = MakeSprite("c", small, {0, 0, 0});
+    list.Collect(*camera);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "c"}));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> drawn;
+    };
+    Object* parent = nullptr;
+    const Step steps[] = {
+        {"nothing changes", [] {}, {"a", "c"}},
+        {"moved into the view", [&] { beside->GetTransform().SetPosition({1, 0, 0}); }, {"a", "beside", "c"}},
+        {"moved out again", [&] { beside->GetTransform().SetPosition({30, 0, 0}); }, {"a", "c"}},
+        {"a bigger picture reaching in", [&] { beside->SetSprite(big); }, {"a", "beside", "c"}},
+        {"back to the small one", [&] { beside->SetSprite(small); }, {"a", "c"}},
+        {"the camera goes to it", [&] { camera->GetTransform().SetPosition({30, 0, -10}); }, {"beside"}},
+        {"and back", [&] { camera->GetTransform().SetPosition({0, 0, -10}); }, {"a", "c"}},
+        {"a new sprite", [&] { MakeSprite("d", small, {0, 0, 0}); }, {"a", "c", "d"}},
+        {"one deactivated", [&] { a->GetObject()->SetActive(false); }, {"c", "d"}},
+        {"and active again", [&] { a->GetObject()->SetActive(true); }, {"a", "c", "d"}},
+        {"one destroyed", [&] { World::Destroy(c->GetObject()); StepFrames(1); }, {"a", "d"}},
+        {"moved under a parent made later: hierarchy order",
+         [&] {
+             parent = Object::Create("parent");
+             a->GetObject()->SetParent(parent);
+         },
+         {"d", "a"}},
+        {"the parent moves it beside the view", [&] { parent->GetTransform().SetPosition({30, 0, 0}); }, {"d"}},
+        {"the parent grows it back into the view", [&] { parent->GetTransform().SetLocalScale(60); }, {"d", "a"}},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        list.Collect(*camera);
+        EXPECT_EQ(Names(list), s.drawn) << s.what;
     }
 }

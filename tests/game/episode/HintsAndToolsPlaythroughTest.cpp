@@ -168,20 +168,22 @@ TEST_F(HintsAndToolsPlaythroughTest, MagnifierAndDrawerKeyLeadChapterOneEpisodeT
 }
 
 
-TEST_F(HintsAndToolsPlaythroughTest, TheTimeRunningOutMidDragLeavesTheKeyInThePanelForTheBoughtTime) {
+// Chapter 1's key comes with the tool lesson, which holds the clock from its collection to its
+// drop; chapter 2's screwdriver has no lesson, so the clock can run out while it is held.
+TEST_F(HintsAndToolsPlaythroughTest, TheTimeRunningOutMidDragLeavesTheToolInThePanelForTheBoughtTime) {
     stage::LogCapture quiet;
-    ASSERT_TRUE(OpenEpisode(1280, 720, 1, 2)) << Lines(quiet);
+    ASSERT_TRUE(OpenEpisode(1280, 720, 2, 2)) << Lines(quiet);
     TapThroughConversation();
     GameController& game = *GameController::Instance;
     stage::FrameLoop::Advance(0.5, FRAME);
     FindUntilStuck(game, 20);
-    ASSERT_TRUE(Shown("EpisodeCanvas/ToolPanel/ToolItem")) << "the key is in the panel";
+    ASSERT_TRUE(Shown("EpisodeCanvas/ToolPanel/ToolItem")) << "the screwdriver is in the panel";
     auto* item = stage::World::FindObjectOfType<DraggableItem>();
     ASSERT_TRUE(item);
-    stage::Object* key = item->GetObject();
+    stage::Object* tool = item->GetObject();
     const stage::Vec3 drop = item->GetTargetCollider()->GetBounds().Center();
 
-    // The player holds the key over the room while the last second runs out.
+    // The player holds the tool over the room while the last second runs out.
     Timer* timer = stage::World::FindObjectOfType<Timer>();
     stage::FrameLoop::Advance(timer->GetTimeRemaining() - 0.5f, 0.25f);
     stage::Object* slot = stage::World::FindByPath("EpisodeCanvas/ToolPanel/ToolItem", true);
@@ -190,7 +192,7 @@ TEST_F(HintsAndToolsPlaythroughTest, TheTimeRunningOutMidDragLeavesTheKeyInThePa
     stage::InputQueue::PushMouseDown(*from);
     stage::FrameLoop::Step(FRAME);
     ASSERT_TRUE(item->IsDragStarted());
-    EXPECT_FALSE(Shown("EpisodeCanvas/ToolPanel/ToolItem")) << "the key left its slot";
+    EXPECT_FALSE(Shown("EpisodeCanvas/ToolPanel/ToolItem")) << "the tool left its slot";
     const stage::Vec2 over = ScreenOf({drop.x - 3, drop.y + 2, 0});
     for (int i = 1; i <= 10; ++i) {
         stage::InputQueue::PushMouseMove(*from + (over - *from) * (float(i) / 10));
@@ -198,22 +200,22 @@ TEST_F(HintsAndToolsPlaythroughTest, TheTimeRunningOutMidDragLeavesTheKeyInThePa
     }
     ASSERT_TRUE(stage::FrameLoop::RunUntil([&] { return game.GetTimeIsUp(); }, 120, FRAME));
     ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return Shown(FAILURE); }, int(8 / FRAME), FRAME)) << Lines(quiet);
-    // Still held: the open dialog hides the key. Released there: the drag ends as a miss.
+    // Still held: the open dialog hides the tool. Released there: the drag ends as a miss.
     stage::InputQueue::PushMouseMove(over + stage::Vec2{5, 5});
     stage::FrameLoop::Step(FRAME);
-    EXPECT_FALSE(key->GetComponent<stage::SpriteRenderer>()->IsEnabled());
+    EXPECT_FALSE(tool->GetComponent<stage::SpriteRenderer>()->IsEnabled());
     stage::InputQueue::PushMouseUp(over);
     stage::FrameLoop::Step(FRAME);
     EXPECT_FALSE(item->IsDragStarted());
-    EXPECT_TRUE(key->IsActiveSelf());
-    // A press on the key while the dialog is up does nothing.
+    EXPECT_TRUE(tool->IsActiveSelf());
+    // A press on the tool while the dialog is up does nothing.
     stage::InputQueue::PushMouseDown(*from);
     stage::FrameLoop::Step(FRAME);
     stage::InputQueue::PushMouseUp(*from);
     stage::FrameLoop::Step(FRAME);
     EXPECT_FALSE(item->IsDragStarted());
 
-    // Bought time: the key waits in its slot and opens the drawer.
+    // Bought time: the screwdriver waits in its slot and opens the vent.
     CurrenciesController* wallet = CurrenciesController::Instance.Get();
     if (wallet->GetCoinsCount() < 600) wallet->AddCoins(600, true);
     TapElement(std::string(FAILURE) + "/Body/AddTimeButton");
@@ -221,8 +223,8 @@ TEST_F(HintsAndToolsPlaythroughTest, TheTimeRunningOutMidDragLeavesTheKeyInThePa
     ASSERT_FALSE(game.GetTimeIsUp());
     EXPECT_TRUE(Shown("EpisodeCanvas/ToolPanel/ToolItem"));
     DragToolTo(ScreenOf({drop.x, drop.y - 1, 0}));
-    EXPECT_TRUE(Shown("Chapter_1/DeskDrawer/DrawerOpen"));
-    EXPECT_FALSE(key->IsActiveSelf());
+    EXPECT_TRUE(Shown("Chapter_2/WallVent/VentOpen"));
+    EXPECT_FALSE(tool->IsActiveSelf());
 }
 
 

@@ -165,6 +165,12 @@ TEST_F(HintsTest, APackBoughtWithExactlyItsPriceLeavesNoCoinsAndFillsTheStock) {
         EXPECT_EQ(Wallet().GetCoinsCount(), c.price - 1) << c.pack;
         EXPECT_EQ(c.magnifier ? Wallet().GetLupeHintCount() : Wallet().GetTimeHintCount(), 0) << c.pack;
         EXPECT_TRUE(Shown(BUY_HINTS)) << c.pack;
+        // Short of coins the market opens on its coins page; the player closes it again.
+        stage::FrameLoop::Advance(0.6, FRAME);
+        ASSERT_TRUE(Shown("DialogsCanvas/MarketDialog/Body/CoinsPage")) << c.pack;
+        TapElement("DialogsCanvas/MarketDialog/Body/Close");
+        stage::FrameLoop::Advance(0.3, FRAME);
+        EXPECT_FALSE(Shown("DialogsCanvas/MarketDialog")) << c.pack;
         // Exactly the price: all of it goes, the pack arrives, the dialog closes.
         SetCoins(c.price);
         const std::string trail = Trail();

@@ -145,6 +145,7 @@ protected:
             ++presses;
         }
         stage::FrameLoop::RunUntil([] { return !DialogSystemController::isConversationShows; }, 120, FRAME);
+        PressThroughTimerLesson();
         return presses;
     }
 

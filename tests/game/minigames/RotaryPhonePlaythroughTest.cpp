@@ -4,6 +4,7 @@
 
 #include "MinigamePlaythrough.h"
 #include "engine/render/WorldText.h"
+#include "game/economy/AdsManager.h"
 #include "game/economy/CurrenciesController.h"
 #include "game/episode/IRewardedSkipAd.h"
 #include "game/minigames/phone/Phone.h"
@@ -180,6 +181,10 @@ TEST_F(RotaryPhonePlaythroughTest, TooFewCoinsKeepThePhoneAndAnAdvertisementSkip
     // The market opened instead; closed again, the advertisement pays for the skip.
     if (DialogsController* dialogs = stage::World::FindObjectOfType<DialogsController>()) dialogs->ShowMarketDialog(false, true);
     stage::FrameLoop::Advance(0.6, FRAME);
+    // The game's own advertising layer answers on the runtime's queue, which this in-process
+    // episode does not run; a layer that is always watched to the end stands in for it here.
+    if (AdsManager* real = AdsManager::instance.Get()) stage::World::Destroy(real->GetObject());
+    stage::FrameLoop::Advance(0.1, FRAME);
     auto* ads = stage::Object::Create("Ads")->AddComponent<WatchedToTheEnd>();
     if (!Shown("DialogsCanvas/SkipMinigameDialog/Body/SkipWithAdButton")) {
         TapElement("DialogsCanvas/SkipMinigameDialog/ActiveSkipButton");

@@ -206,6 +206,9 @@ TEST_F(PackagesScreenTest, TheRefillTutorialRunsOnlyTheFirstTimeEnergyIsShort) {
     EXPECT_EQ(PackagesScreen::Instance->GetTutorialStep(), 1);
 
     Tap("PackagesCanvas/MarketHole");
+    // The market opens with its refill free; taking it ends the tutorial.
+    Advance(0.8f);
+    Tap("MenuDialogs/MarketDialog/Body/EnergyPage/Content/WithIncreaseBar/Refill/Button");
     EXPECT_FALSE(PackagesScreen::Instance->IsRefillTutorialRunning());
     EXPECT_FALSE(Shown(TUTORIAL));
     EXPECT_FALSE(Shown("PackagesCanvas/BlackBg"));

@@ -119,6 +119,7 @@ protected:
             TapWorld(panel->GetTransform().GetPosition());
         }
         stage::FrameLoop::RunUntil([] { return !DialogSystemController::isConversationShows; }, 120, FRAME);
+        PressThroughTimerLesson();
     }
 
     // The first not yet found object whose word is on the panel and can be found now.

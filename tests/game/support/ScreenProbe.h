@@ -10,6 +10,7 @@
 #include "engine/input/InputQueue.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "game/tutorials/TutorialDialogsController.h"
 
 namespace hog::testing {
 
@@ -52,6 +53,18 @@ struct ScreenProbe {
         stage::FrameLoop::Step(PROBE_FRAME);
         stage::InputQueue::PushMouseUp(*at);
         stage::FrameLoop::Step(PROBE_FRAME);
+    }
+
+    // The timer lesson that opens chapter 1 waits for a press on its bubble: one press, if it
+    // shows.
+    static void PressThroughTimerLesson() {
+        const char* bubble = "TutorialCanvas/TutorialDialog";
+        const auto* lessons = stage::World::FindObjectOfType<TutorialDialogsController>();
+        if (!lessons || !lessons->IsTutorialShown() || !lessons->GetTutorialInfo() ||
+            lessons->GetTutorialInfo()->GetType() != TutorialTypes::TIMER_TUT) {
+            return;
+        }
+        TapElement(bubble);
     }
 
     // Where the tests keep a picture of this name, so it can be looked at after the run.

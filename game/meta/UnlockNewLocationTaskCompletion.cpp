@@ -1,0 +1,46 @@
+#include "game/meta/UnlockNewLocationTaskCompletion.h"
+
+#include "engine/assets/Schema.h"
+#include "engine/core/Object.h"
+#include "game/meta/MetaGameController.h"
+#include "game/meta/MetaGameLocation.h"
+#include "game/meta/MetaGameTask.h"
+#include "game/story/DialogSystemController.h"
+
+namespace hog {
+
+void UnlockNewLocationTaskCompletion::Describe(stage::Schema<UnlockNewLocationTaskCompletion>& s) {
+    s.Field("_locationType", &UnlockNewLocationTaskCompletion::_locationType);
+}
+
+void UnlockNewLocationTaskCompletion::Start() {
+    // A location restored after its unlock shows the open way.
+    GetObject()->SetActive(MetaGameLocation::GetLocationByType(_locationType).IsUnlocked());
+}
+
+void UnlockNewLocationTaskCompletion::Complete(int /*taskIndex*/, bool withAnimation) {
+    if (!withAnimation) return;
+    MetaGameController* meta = MetaGameController::Instance.Get();
+    if (!meta) return;
+    meta->CompleteLocation(_locationType);
+    // The way is open now; a restore shows it from the start.
+    GetObject()->SetActive(true);
+    meta->OpenTasksDialog();
+    const stage::Ref<MetaGameTask> task(GetComponent<MetaGameTask>());
+    const MetaGameLocationType next = _locationType;
+    meta->GetReward([task, next] {
+        if (MetaGameTask* t = task.Get()) t->SignalTaskEnd();
+        if (DialogSystemController* dialogs = DialogSystemController::Instance.Get()) {
+            dialogs->SetOnCompletedAction([next] {
+                if (DialogSystemController* d = DialogSystemController::Instance.Get()) d->SetOnCompletedAction(nullptr);
+                if (MetaGameController* m = MetaGameController::Instance.Get()) m->UnlockNextLocation(next);
+            });
+        } else if (MetaGameController* m = MetaGameController::Instance.Get()) {
+            m->UnlockNextLocation(next);
+        }
+    });
+}
+
+}  // namespace hog
+
+STAGE_REGISTER_TYPE(hog::UnlockNewLocationTaskCompletion, "UnlockNewLocationTaskCompletion")
