@@ -417,3 +417,37 @@ TEST_F(CutsceneBinary, TheBarberWalksIntoTheTrapAndTheCutsceneCompletesItsEpisod
     EXPECT_EQ(a[end + 1].value("value", -1), 0) << "nothing was searched for";
     EXPECT_FALSE(a[end + 2]["objects"][0].value("active", true)) << "the night lifts";
 }
+
+TEST_F(CutsceneBinary, TheLampsGoOutAndWithoutTheElectricalBoxInThisBuildTheyComeBackForPlay) {
+    StoreReachedEpisode(6, 2);
+    const std::string enter = EnterReachedEpisode();
+    ASSERT_FALSE(enter.empty());
+    const std::vector<std::string> objects = EpisodeObjects(enter);
+    ASSERT_GE(objects.size(), 6u) << Read("answers.txt") << Read("log.txt");
+
+    StoreReachedEpisode(6, 2);
+    const std::string cutscene = "Chapter_6/Cutscenes/LampsGoOut";
+    const std::string script = enter + Line({{"cmd", "find"}, {"path", cutscene + "/JacobMarr"}, {"all", true}}) +
+                               PressThrough(3) +
+                               Line({{"cmd", "until"}, {"path", PANEL}, {"active", true}, {"timeout", 3}}) +
+                               Line({{"cmd", "wait"}, {"seconds", 0.8}}) +
+                               Line({{"cmd", "screenshot"}, {"file", shots + "/cutscene_lamps_out.png"}}) +
+                               Line({{"cmd", "find"}, {"path", cutscene + "/JacobMarr"}, {"all", true}}) +
+                               PressThrough(2) +
+                               Line({{"cmd", "until"}, {"path", WORDS_PANEL}, {"active", true}, {"timeout", 8}}) +
+                               Line({{"cmd", "tap"}, {"path", objects[0]}}) +
+                               Line({{"cmd", "until"}, {"path", "Episode"}, {"component", "GameController"},
+                                     {"field", "foundedWordsCount"}, {"equals", 1}, {"timeout", 1}}) +
+                               Line({{"cmd", "prefs"}, {"global", "SURGERY_MINIGAME_IS_PASSED"}}) + Line({{"cmd", "quit"}});
+    const std::vector<json> a = RunScript(script);
+    const size_t start = CommandCount(enter);
+    const size_t dark = start + 1 + PressAnswers(3) + 3;
+    ASSERT_EQ(a.size(), dark + 1 + PressAnswers(2) + 5) << Read("answers.txt") << Read("log.txt");
+    ExpectAllOk(a);
+    // The lamplighter is in the street until the lights die, then gone.
+    EXPECT_TRUE(a[start]["objects"][0].value("active", false)) << a[start].dump();
+    EXPECT_FALSE(a[dark]["objects"][0].value("active", true)) << a[dark].dump();
+    // The box is not solved by the lights coming back on their own.
+    EXPECT_FALSE(a[a.size() - 2].value("exists", true)) << a[a.size() - 2].dump();
+    EXPECT_NE(Read("log.txt").find("no electrical box minigame"), std::string::npos) << Read("log.txt");
+}
