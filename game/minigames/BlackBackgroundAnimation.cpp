@@ -11,8 +11,13 @@ namespace hog {
 
 void BlackBackgroundAnimation::Describe(stage::Schema<BlackBackgroundAnimation>& s) {
     s.Field("picture", &BlackBackgroundAnimation::picture);
+    s.Field("appearOnEnable", &BlackBackgroundAnimation::appearOnEnable);
     s.Method("Appear", &BlackBackgroundAnimation::AppearBound);
     s.Method("Disappear", &BlackBackgroundAnimation::DisappearBound);
+}
+
+void BlackBackgroundAnimation::OnEnable() {
+    if (appearOnEnable >= 0) Appear(appearOnEnable);
 }
 
 stage::SpriteRenderer* BlackBackgroundAnimation::Picture() {

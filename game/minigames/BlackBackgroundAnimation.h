@@ -26,6 +26,9 @@ public:
     void AppearBound(float seconds) { Appear(seconds); }
     void DisappearBound(float seconds) { Disappear(seconds); }
 
+protected:
+    void OnEnable() override;
+
 private:
     stage::SpriteRenderer* Picture();
     stage::Routine Fade(stage::Color from, stage::Color to, float seconds, std::function<void()> onCompleted);
@@ -33,6 +36,8 @@ private:
 
     // Configuration
     stage::Ref<stage::SpriteRenderer> picture;
+    // When at least 0: the backdrop appears over this time each time it is shown.
+    float appearOnEnable = -1;
 
     // Run-time state
     bool _hasInitialColor = false;

@@ -7,49 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/Settings.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "game/flow/GamePreferences.h"
-#include "game/flow/PrefKeys.h"
-#include "tests/integration/HogRun.h"
+#include "tests/integration/EpisodeRun.h"
 
 using nlohmann::json;
 
-namespace {
 
-constexpr const char* ACCEPT = "ConsentDialog/Panel/ConsentAccept";
-
-std::string Line(const json& command) { return command.dump() + "\n"; }
-
-std::string Get(const std::string& path, const std::string& component, const std::string& field) {
-    return Line({{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}});
-}
-
-}  // namespace
-
-class HintsAndToolBinary : public hog::testing::HogRun {
-protected:
-    // A returning player who has reached this episode of part one.
-    void StoreReachedEpisode(int chapter, int episode) {
-        std::ifstream packageFile(std::string(HOG_SOURCE_DIR) + "/assets/resources/Packages/Part1Package.asset.json");
-        const json package = json::parse(packageFile, nullptr, false);
-        ASSERT_TRUE(package.contains("_prefName"));
-        const std::string pref = package["_prefName"].get<std::string>();
-        ASSERT_TRUE(stage::Settings::LoadFile(std::string(HOG_SOURCE_DIR) + "/" + stage::Settings::DEFAULT_FILE));
-        std::filesystem::create_directories(folder / "data");
-        {
-            stage::PreferenceStore store((folder / "data" / hog::GamePreferences::FILE_NAME).string());
-            EXPECT_TRUE(store.SetInt(hog::PrefKeys::Package(pref, hog::PrefKeys::REACHED_CHAPTER.name), chapter));
-            for (int c = 0; c < chapter; ++c) EXPECT_TRUE(store.SetInt(hog::PrefKeys::ChapterProgress(pref, c), 8));
-            EXPECT_TRUE(store.SetInt(hog::PrefKeys::ChapterProgress(pref, chapter), episode));
-        }
-        stage::Settings::LoadText("{}", "no settings");
-    }
-    std::vector<json> RunScript(const std::string& script) {
-        EXPECT_EQ(Run("--seed 7 --frame-time 0.0166667 --automation -", script), 0) << Read("log.txt");
-        return Answers();
-    }
-};
+class HintsAndToolBinary : public hog::testing::EpisodeRun {};
 
 // Chapter 2 episode 2 through the real program: both hints from their buttons, every object
 // tapped, the screwdriver dragged from the tool panel onto the wall vent, the room key behind it

@@ -3,7 +3,12 @@
 // unlock of the reception whose download fails into its warning.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include <nlohmann/json.hpp>
+
+#include "engine/services/AnalyticsService.h"
 
 #include "engine/core/Log.h"
 #include "game/content/WarningDialogsController.h"
@@ -60,6 +65,15 @@ protected:
             900, FRAME);
     }
 
+    // How many logged analytics events contain this text.
+    size_t EventsWith(const std::string& text) const {
+        stage::AnalyticsService::Flush();
+        std::ifstream file(_folder / "analytics.jsonl");
+        size_t count = 0;
+        for (std::string line; std::getline(file, line);) count += line.find(text) != std::string::npos;
+        return count;
+    }
+
     static json StoredStreet() {
         return json::parse(Store().GetString(Global("META_PROGRESS"), "{}"), nullptr, false)["progress"][1];
     }
@@ -91,6 +105,15 @@ TEST_F(MetaScene, AFirstVisitOpensTheStreetWithItsIntroThenTheFirstClusterAndIts
     EXPECT_FALSE(Shown("MetaCanvas/UiElements/TasksHint")) << "gone once the dialog opens";
     EXPECT_TRUE(Shown("MetaCanvas/TasksDialog"));
     EXPECT_EQ(TextAt("MetaCanvas/TasksDialog/Frame/Track/Percent"), "0%");
+    EXPECT_EQ(EventsWith("meta_game_tut_started"), 1u);
+    EXPECT_EQ(EventsWith("outdoor_"), 1u) << "location_unlocked for the street";
+    // A later visit plays no intro and logs neither again.
+    LevelLoaderManager::Instance->LoadPackagesScreen();
+    stage::FrameLoop::RunUntil([] { return stage::SceneManager::CurrentSceneName() == "PackagesScene"; }, 600, FRAME);
+    ASSERT_TRUE(EnterMeta());
+    EXPECT_FALSE(DialogSystemController::isConversationShows);
+    EXPECT_EQ(EventsWith("meta_game_tut_started"), 1u);
+    EXPECT_EQ(EventsWith("outdoor_"), 1u);
 }
 
 TEST_F(MetaScene, WithTooFewStarsThePurchaseIsRefusedWithTheToastAndNothingChanges) {
@@ -120,6 +143,7 @@ TEST_F(MetaScene, NewWindowsWithTwoPanesFadingInEndTheirTaskOnce) {
     EXPECT_EQ(CurrenciesController::Instance->GetStarsCount(), 4);
     EXPECT_EQ(Store().GetInt(Global("stars_pref"), -1), 4);
     EXPECT_EQ(Store().GetInt("outdoor_" + Global("PASSED_TASKS_COUNT"), 0), 7);
+    EXPECT_EQ(EventsWith("loc_1_task_outdoor_new_windows"), 1u) << "meta_task_completed, once";
 }
 
 TEST_F(MetaScene, TasksBoughtInTheLastClusterAreKeptAndNeverOfferedAgain) {

@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/physics/Collider2D.h"
+#include "engine/services/AnalyticsService.h"
 #include "engine/physics/Physics2D.h"
 #include "game/episode/PlaythroughFixture.h"
 
@@ -68,6 +72,15 @@ protected:
         }
         stage::InputQueue::PushMouseUp(ScreenOf(from + delta));
         stage::FrameLoop::Step(FRAME);
+    }
+
+    // The analytics events logged so far, one JSON line each.
+    std::string AnalyticsEvents() const {
+        stage::AnalyticsService::Flush();
+        std::ifstream file(std::filesystem::path(_folder.Path()) / "analytics.jsonl");
+        std::stringstream events;
+        events << file.rdbuf();
+        return events.str();
     }
 
     static void Screenshot(const std::string& name) {

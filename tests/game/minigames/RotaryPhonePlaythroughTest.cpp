@@ -3,10 +3,16 @@
 #include <string>
 
 #include "MinigamePlaythrough.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/WorldText.h"
-#include "game/economy/AdsManager.h"
+#include "game/flow/Episode.h"
+#include "game/flow/EpisodeInfo.h"
+#include "game/flow/GamePreferences.h"
+#include "game/flow/PrefKeys.h"
 #include "game/economy/CurrenciesController.h"
-#include "game/episode/IRewardedSkipAd.h"
+#include "engine/platform/Runtime.h"
+#include "engine/services/AdService.h"
+#include "game/economy/AdsManager.h"
 #include "game/minigames/phone/Phone.h"
 #include "game/minigames/phone/PhoneBook.h"
 
@@ -14,18 +20,6 @@ namespace hog {
 namespace {
 
 constexpr const char* ROOT = "Chapter_3/RotaryPhoneMinigame";
-
-// An advertising layer whose advertisement is always ready and always watched to its end.
-class WatchedToTheEnd : public stage::Component, public IRewardedSkipAd {
-public:
-    bool ShowRewardedToSkipMinigame() override {
-        ++shown;
-        if (auto* game = GameController::Instance.Get()) game->SkipMinigame();
-        return true;
-    }
-    void TryToLoadRewardedIfItsNotLoaded() override {}
-    int shown = 0;
-};
 
 // Chapter 3 episode 4: the telephone on the desk opens the rotary phone; the number of the
 // photographer's studio is looked up in the phone book and dialled hole by hole.
@@ -100,6 +94,14 @@ TEST_F(RotaryPhonePlaythroughTest, DiallingTheStudioFromThePhoneBookWinsTheAddre
         EXPECT_EQ(book->GetCurrentPage(), page);
     }
 
+    // The number card in the dial's middle shows up close, and a press puts it away.
+    const std::string zoomed = std::string(ROOT) + "/ZoomedNumberCard";
+    TapWorld(stage::World::FindByPath(std::string(ROOT) + "/NumberCard", true)->GetTransform().GetPosition());
+    EXPECT_TRUE(Shown(zoomed));
+    TapWorld(stage::World::FindByPath(zoomed, true)->GetTransform().GetPosition());
+    EXPECT_FALSE(Shown(zoomed));
+    EXPECT_EQ(phone->GetCollectedNumber(), "") << "neither press dialled";
+
     DialDigit(4);
     // A press while the dial turns counts for nothing.
     TapWorld(HoleOf(3));
@@ -118,6 +120,53 @@ TEST_F(RotaryPhonePlaythroughTest, DiallingTheStudioFromThePhoneBookWinsTheAddre
     ASSERT_TRUE(stage::FrameLoop::RunUntil([&] { return Display() == "...."; }, int(3 / FRAME), FRAME));
     FinishAfterTheCall();
     EXPECT_FALSE(GameController::Instance->IsMinigameRunning());
+}
+
+TEST_F(RotaryPhonePlaythroughTest, AHoleThatNeverMeetsTheStopTurnsForTheWholeLimitAndBackAndStillCounts) {
+    OpenThePhone();
+    stage::Object* stop = stage::World::FindByPath(std::string(ROOT) + "/FingerStop", true);
+    ASSERT_TRUE(stop);
+    stop->GetTransform().SetPosition({40, 40, 0});
+    TapWorld(HoleOf(1));
+    int frames = 0;
+    while (phone->IsAnimationStarted() && frames < int(5 / FRAME)) {
+        stage::FrameLoop::Step(FRAME);
+        ++frames;
+    }
+    EXPECT_NEAR(frames * FRAME, 2 * Phone::FORWARD_LIMIT, 3 * FRAME);
+    EXPECT_EQ(phone->GetCollectedNumber(), "1");
+    EXPECT_EQ(Display(), "1");
+}
+
+TEST_F(RotaryPhonePlaythroughTest, WithTheSoundOffTheDialTurnsTheSameButSilently) {
+    OpenThePhone();
+    auto* dialSound = stage::World::FindByPath(std::string(ROOT) + "/DialSound", true)->GetComponent<stage::AudioSource>();
+    ASSERT_TRUE(dialSound);
+    GamePreferences::Set(PrefKeys::SOUND_STATE, 0);
+    TapWorld(HoleOf(2));
+    EXPECT_TRUE(phone->IsAnimationStarted());
+    EXPECT_FALSE(dialSound->IsPlaying());
+    stage::FrameLoop::RunUntil([&] { return !phone->IsAnimationStarted(); }, int(3.5 / FRAME), FRAME);
+    GamePreferences::Set(PrefKeys::SOUND_STATE, 1);
+    TapWorld(HoleOf(3));
+    EXPECT_TRUE(dialSound->IsPlaying());
+    EXPECT_EQ(phone->GetCollectedNumber(), "23");
+}
+
+TEST_F(RotaryPhonePlaythroughTest, WithoutAnEndConversationTheAddressIsWrittenAtOnce) {
+    OpenThePhone();
+    // An episode whose data lists no conversation for the end of the minigame.
+    Episode* episode = stage::World::FindObjectOfType<Episode>();
+    ASSERT_TRUE(episode && episode->GetEpisodeInfo());
+    episode->GetEpisodeInfo()->SetConversations({}, {});
+    DialogSystemController::Instance->LoadConversations();
+    DialNumber("435");
+    TapWorld(HoleOf(5));
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return Shown(std::string(ROOT) + "/AddressWriting"); }, int(6 / FRAME), FRAME))
+        << Lines(quiet);
+    EXPECT_TRUE(ShownConversation().empty());
+    GameController& game = *GameController::Instance;
+    EXPECT_TRUE(stage::FrameLoop::RunUntil([&] { return game.GetGameStatus(); }, int(7 / FRAME), FRAME)) << Lines(quiet);
 }
 
 TEST_F(RotaryPhonePlaythroughTest, WrongNumbersShowTheBusyMessageTwiceAndThenTheHint) {
@@ -164,7 +213,18 @@ TEST_F(RotaryPhonePlaythroughTest, SkippingMidTurnWithCoinsRingsThroughAsTheRigh
     FinishAfterTheCall();
 }
 
-TEST_F(RotaryPhonePlaythroughTest, TooFewCoinsKeepThePhoneAndAnAdvertisementSkipsIt) {
+TEST_F(RotaryPhonePlaythroughTest, TooFewCoinsKeepThePhoneAndAnAdvertisementWatchedToTheEndSkipsIt) {
+    // The advertising layer answers through the runtime's main-thread queue, as in the program.
+    struct RuntimeRun {
+        explicit RuntimeRun(const std::string& folder) {
+            stage::Runtime::Start({folder, true, false});
+            stage::AdService::Reset();
+        }
+        ~RuntimeRun() {
+            stage::AdService::Reset();
+            stage::Runtime::Stop();
+        }
+    } runtime(_folder.Path());
     OpenThePhone();
     CurrenciesController* wallet = CurrenciesController::Instance.Get();
     ASSERT_TRUE(wallet);
@@ -178,23 +238,29 @@ TEST_F(RotaryPhonePlaythroughTest, TooFewCoinsKeepThePhoneAndAnAdvertisementSkip
     EXPECT_FALSE(phone->IsCompleted());
     EXPECT_TRUE(GameController::Instance->IsMinigameRunning());
 
-    // The market opened instead; closed again, the advertisement pays for the skip.
+    // The market opened instead; closed again, a rewarded advertisement watched to its end pays
+    // for the skip.
     if (DialogsController* dialogs = stage::World::FindObjectOfType<DialogsController>()) dialogs->ShowMarketDialog(false, true);
     stage::FrameLoop::Advance(0.6, FRAME);
-    // The game's own advertising layer answers on the runtime's queue, which this in-process
-    // episode does not run; a layer that is always watched to the end stands in for it here.
-    if (AdsManager* real = AdsManager::instance.Get()) stage::World::Destroy(real->GetObject());
-    stage::FrameLoop::Advance(0.1, FRAME);
-    auto* ads = stage::Object::Create("Ads")->AddComponent<WatchedToTheEnd>();
     if (!Shown("DialogsCanvas/SkipMinigameDialog/Body/SkipWithAdButton")) {
         TapElement("DialogsCanvas/SkipMinigameDialog/ActiveSkipButton");
         stage::FrameLoop::Advance(0.6, FRAME);
     }
+    AdsManager* ads = stage::World::FindObjectOfType<AdsManager>();
+    ASSERT_TRUE(ads);
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([&] { return ads->IsRewardedLoaded(); }, int(5 / FRAME), FRAME));
     TapElement("DialogsCanvas/SkipMinigameDialog/Body/SkipWithAdButton");
-    EXPECT_EQ(ads->shown, 1);
-    EXPECT_TRUE(phone->IsCompleted());
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return Shown("AdScreen/Panel/Close"); },
+                                           int((stage::AdService::REWARDED_SECONDS + 2) / FRAME), FRAME));
+    EXPECT_FALSE(phone->IsCompleted()) << "nothing is granted before the advertisement closes";
+    TapElement("AdScreen/Panel/Close");
+    ASSERT_TRUE(stage::FrameLoop::RunUntil([&] { return phone->IsCompleted(); }, int(1 / FRAME), FRAME));
     EXPECT_EQ(wallet->GetCoinsCount(), 499);
     FinishAfterTheCall();
+    const std::string events = AnalyticsEvents();
+    const size_t skipped = events.find("minigame_skipped_with_ads");
+    ASSERT_NE(skipped, std::string::npos) << events;
+    EXPECT_NE(events.find("ch_3_ep_4", skipped), std::string::npos);
 }
 
 }  // namespace

@@ -138,6 +138,15 @@ TEST_F(TornFlyerPlaythroughTest, SkippingWithCoinsHandsOverTheSameClueWithoutAny
     stage::FrameLoop::Advance(0.5, FRAME);
     TapThroughConversation();
     EXPECT_TRUE(stage::FrameLoop::RunUntil([] { return Shown(VICTORY); }, int(4 / FRAME), FRAME)) << Lines(quiet);
+
+    // The opening with the chapter, the paid skip with the episode.
+    const std::string log = AnalyticsEvents();
+    const size_t opened = log.find("minigame_opened_");
+    ASSERT_NE(opened, std::string::npos) << log;
+    EXPECT_NE(log.find("\"2\"", opened), std::string::npos);
+    const size_t skipped = log.find("minigame_skipped_with_coins");
+    ASSERT_NE(skipped, std::string::npos) << log;
+    EXPECT_NE(log.find("ch_2_ep_4", skipped), std::string::npos);
 }
 
 }  // namespace
