@@ -52,20 +52,22 @@ PEOPLE = {
                  hat="none", hairStyle="long", eyes="#2f5a3a", marks=[]),
     "harrow": dict(skin=("#eac4a6", "#cf9f80"), hair="#8c8c8c", coat=("#3a3f4a", "#1c1f26"), trousers="#22252c",
                    hat="bowler", hairStyle="short", eyes="#3a3020", marks=["moustache"]),
-    "ashby": dict(skin=("#efd0b8", "#d2a88c"), hair="#2a2030", coat=("#5a4a6e", "#2a2036"), trousers="#1e1a24",
+    # The man with the lavender and the cigar he never lights.
+    "jacob": dict(skin=("#efd0b8", "#d2a88c"), hair="#2a2030", coat=("#5a4a6e", "#2a2036"), trousers="#1e1a24",
                   hat="brim", hairStyle="short", eyes="#3a2a4a", marks=["cigar"]),
-    "brack": dict(skin=("#e2b898", "#c08e6c"), hair="#3a2a1a", coat=("#5a4a3a", "#2e241a"), trousers="#3a3028",
-                  hat="cap", hairStyle="short", eyes="#2a2018", marks=["scar", "stubble"]),
-    "silas": dict(skin=("#f0ccae", "#d6a888"), hair="#7a4a22", coat=("#3d4a5a", "#1e2630"), trousers="#2a2e36",
-                  hat="cap", hairStyle="short", eyes="#2a4a5a", marks=[]),
-    "ada": dict(skin=("#f8dcc4", "#e6b898"), hair="#c8a050", coat=("#2f6a6a", "#173a3a"), trousers="#173a3a",
-                hat="feather", hairStyle="bun", eyes="#3a5a7a", marks=[]),
-    "greta": dict(skin=("#f2c8a8", "#d8a282"), hair="#a04a2a", coat=("#8a5a3a", "#5a3620"), trousers="#4a3020",
+    # His hired hand.
+    "ashby": dict(skin=("#e8c2a2", "#c89a78"), hair="#3a2414", coat=("#6a5a44", "#3a2e20"), trousers="#2a241c",
+                  hat="cap", hairStyle="short", eyes="#2a2018", marks=["moustache", "stubble"]),
+    "brack": dict(skin=("#e2b898", "#c08e6c"), hair="#3a2a1a", coat=("#4a5058", "#24282e"), trousers="#3a3028",
+                  hat="none", hairStyle="short", eyes="#2a2018", marks=["scar", "stubble"]),
+    "anna": dict(skin=("#f8dcc4", "#e6b898"), hair="#c8a050", coat=("#2f4f8a", "#172a4a"), trousers="#172a4a",
+                 hat="feather", hairStyle="bun", eyes="#3a5a7a", marks=[]),
+    "betsy": dict(skin=("#f2c8a8", "#d8a282"), hair="#a04a2a", coat=("#8a5a3a", "#5a3620"), trousers="#4a3020",
                   hat="none", hairStyle="bun", eyes="#4a3020", marks=["apron"]),
-    "pike": dict(skin=("#eec6a6", "#d09c7c"), hair="#5a3a20", coat=("#24305a", "#101830"), trousers="#101830",
-                 hat="helmet", hairStyle="short", eyes="#2a2a3a", marks=["buttons"]),
-    "bram": dict(skin=("#f0cfb2", "#d4a88a"), hair="#1a1a1a", coat=("#e8e2d6", "#b8b0a0"), trousers="#2a2a2a",
-                 hat="none", hairStyle="slick", eyes="#2a2018", marks=["moustache"]),
+    "richardson": dict(skin=("#eec6a6", "#d09c7c"), hair="#5a3a20", coat=("#24305a", "#101830"), trousers="#101830",
+                       hat="helmet", hairStyle="short", eyes="#2a2a3a", marks=["buttons"]),
+    "edward": dict(skin=("#f0cfb2", "#d4a88a"), hair="#1a1a1a", coat=("#e8e2d6", "#b8b0a0"), trousers="#2a2a2a",
+                   hat="none", hairStyle="slick", eyes="#2a2018", marks=["moustache"]),
 }
 
 
@@ -235,7 +237,10 @@ END_SCREENS = {
     "end_screen_button": (460, 120, grad("btn", "#5a8a4a", "#2e5a22"),
                           f'<rect x="6" y="6" width="448" height="108" rx="40" fill="url(#btn)" stroke="#1e3a14" stroke-width="6"/>'
                           '<rect x="26" y="16" width="408" height="30" rx="15" fill="#ffffff" opacity="0.18"/>'),
-    "end_screen_backdrop": (400, 240, "", '<rect x="0" y="0" width="400" height="240" fill="#0e0a08" opacity="0.82"/>'),
+    # A soft vignette rather than a flat fill: darker at the edges, like a dimmed lamp.
+    "end_screen_backdrop": (400, 240, '<radialGradient id="dim" cx="0.5" cy="0.5" r="0.7"><stop offset="0" stop-color="#1a120c" stop-opacity="0.78"/>'
+                            '<stop offset="1" stop-color="#050302" stop-opacity="0.92"/></radialGradient>',
+                            '<rect x="0" y="0" width="400" height="240" fill="url(#dim)"/>'),
 }
 
 # --- Rigs
@@ -357,7 +362,7 @@ def animations(person, back):
             "slots": {"prop": {"attachment": [{"time": 0, "name": "pistol"}, {"time": 0.25, "name": ""}]}}}
     if person == "harrow":
         a["shooting_idle"] = holding("revolver", 90, 1.6, 2)
-    if person == "pike":
+    if person == "richardson":
         sit = {"hips": {"translate": [{"time": 0, "x": 0, "y": -0.75}]},
                "legL": {"rotate": [{"time": 0, "value": 80}]}, "legR": {"rotate": [{"time": 0, "value": 80}]}}
         b = breathing(2.4)
@@ -373,7 +378,7 @@ def animations(person, back):
         b = breathing(2.0)
         b["armR"] = {"rotate": keys([90, 92, 90, 88, 90], 2.0)}
         a["standing_idle"] = {"duration": 2.0, "bones": b}
-    if person == "bram" and not back:
+    if person == "edward" and not back:
         a["stending_idle_barber_shop_wiski"] = holding("whisky_glass", 40, 2.4, 5)
         a["stending_barber_shop_wiski_broken"] = {
             "duration": 1.0,
@@ -388,7 +393,7 @@ def animations(person, back):
                                           {"time": 1.4, "value": 20}]},
                       "torso": {"rotate": [{"time": 0, "value": 0}, {"time": 0.5, "value": -5}, {"time": 1.4, "value": 0}]}},
             "slots": {"prop": {"attachment": [{"time": 0, "name": ""}, {"time": 0.7, "name": "wig"}]}}}
-    if person == "bram" and back:
+    if person == "edward" and back:
         w = walking(0.8, back=True)
         a["walking_2_back"] = {"duration": 0.8, "bones": w, "slots": {"prop": {"attachment": [{"time": 0, "name": "wig"}]}}}
         a["Give_up"] = {
@@ -432,7 +437,7 @@ def inner(picture):
 
 
 # People who speak in cutscenes but had no portrait yet get a bust drawn from their figure.
-NEW_PORTRAITS = ["ashby", "brack", "silas", "ada", "greta", "pike", "bram"]
+NEW_PORTRAITS = ["jacob", "ashby", "brack", "anna", "betsy", "richardson", "edward"]
 
 
 def portrait_svg(p):
@@ -451,8 +456,8 @@ def outputs():
         files[os.path.join(ART, f"figure_{person}_leg.svg")] = leg_svg(p)
         name, data = rig(person)
         files[os.path.join(RIGS, f"{name}.skeleton.json")] = json.dumps(data, indent=1) + "\n"
-    files[os.path.join(ART, "figure_bram_head_back.svg")] = head_svg(PEOPLE["bram"], back=True)
-    name, data = rig("bram", back=True)
+    files[os.path.join(ART, "figure_edward_head_back.svg")] = head_svg(PEOPLE["edward"], back=True)
+    name, data = rig("edward", back=True)
     files[os.path.join(RIGS, f"{name}.skeleton.json")] = json.dumps(data, indent=1) + "\n"
     for prop, (w, h, defs, body) in PROPS.items():
         files[os.path.join(ART, f"figure_prop_{prop}.svg")] = svg(w, h, defs, body, prop not in FLAT)

@@ -37,6 +37,9 @@ void EdwardTrapCutscene::StartCutscene() {
 }
 
 stage::Routine EdwardTrapCutscene::Script() {
+    // The trap is laid in the dark: the night and the waiting constable are staged for it alone.
+    SetShown(_blackBg.Get(), true);
+    if (stage::SkeletonAnimation* constable = _Constable.Get()) SetShown(constable->GetObject(), true);
     Play(_Constable.Get(), "sitting_idle_light", true);
     stage::SkeletonAnimation* front = _EdwardFront.Get();
     if (front) SetShown(front->GetObject(), true);

@@ -32,6 +32,10 @@ void JacobCatchChoiceCutscene::OpenChoice() {
             panel = episode->GetGraphicConversationPanel<GraphicConversation>();
         }
     }
+    // Else the panel the conversation before it was shown on.
+    if (!panel) {
+        if (const DialogSystemController* story = DialogSystemController::Instance.Get()) panel = story->GetGraphicConversation();
+    }
     if (!panel) {
         stage::Log::Write("CUTSCENE", "no conversation panel for the choice; the first version is taken");
         UserChoosedVersion(1);

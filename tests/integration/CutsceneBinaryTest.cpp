@@ -71,6 +71,33 @@ protected:
         stage::Settings::LoadText("{}", "no settings");
     }
 
+    // A player who has finished part one and reached this episode of part two.
+    void StoreReachedPartTwoEpisode(int chapter, int episode) {
+        StoreReachedEpisode(7, 0);
+        const json part1 = ReadPackage("Part1Package");
+        const json part2 = ReadPackage("Part2Package");
+        ASSERT_TRUE(stage::Settings::LoadFile(std::string(HOG_SOURCE_DIR) + "/" + stage::Settings::DEFAULT_FILE));
+        {
+            stage::PreferenceStore store((folder / "data" / hog::GamePreferences::FILE_NAME).string());
+            const std::string one = part1["_prefName"].get<std::string>();
+            const std::string two = part2["_prefName"].get<std::string>();
+            EXPECT_TRUE(store.SetInt(hog::PrefKeys::Package(one, hog::PrefKeys::REACHED_CHAPTER.name),
+                                     part1["_totalChaptersCount"].get<int>()));
+            EXPECT_TRUE(store.SetInt(hog::PrefKeys::Package(two, hog::PrefKeys::REACHED_CHAPTER.name), chapter));
+            for (int c = 1; c < chapter; ++c) EXPECT_TRUE(store.SetInt(hog::PrefKeys::ChapterProgress(two, c), 8));
+            EXPECT_TRUE(store.SetInt(hog::PrefKeys::ChapterProgress(two, chapter), episode));
+        }
+        stage::Settings::LoadText("{}", "no settings");
+        menu = Line({{"cmd", "until"}, {"path", "PackagesCanvas/MainMenuPage/Part two"}, {"active", true}, {"timeout", 10}}) +
+               Line({{"cmd", "tap"}, {"path", "PackagesCanvas/MainMenuPage/Part two"}}) +
+               Line({{"cmd", "until"}, {"path", "PackagesCanvas/Part2Chapters"}, {"active", true}, {"timeout", 10}}) +
+               Line({{"cmd", "wait"}, {"seconds", 2}});
+    }
+    static json ReadPackage(const std::string& name) {
+        std::ifstream in(std::string(HOG_SOURCE_DIR) + "/assets/resources/Packages/" + name + ".asset.json");
+        return json::parse(in, nullptr, false);
+    }
+
     std::vector<json> RunScript(const std::string& script) {
         EXPECT_EQ(Run("--seed 7 --frame-time 0.0166667 " + server + " --automation -", script), 0) << Read("log.txt");
         return Answers();
@@ -83,12 +110,12 @@ protected:
                                  Line({{"cmd", "tap"}, {"path", ACCEPT}}) +
                                  Line({{"cmd", "until"}, {"scene", "PackagesScene"}, {"timeout", 15}}) +
                                  Line({{"cmd", "until"}, {"path", LOADING}, {"active", false}, {"timeout", 30}}) +
-                                 Line({{"cmd", "wait"}, {"seconds", 2}});
+                                 Line({{"cmd", "wait"}, {"seconds", 2}}) + menu;
         std::string pulls;
         for (int attempt = 0; attempt < 4; ++attempt) {
             const std::vector<json> a =
                 RunScript(open + pulls + Line({{"cmd", "find"}, {"name", "PlayButton"}, {"all", true}}) + Line({{"cmd", "quit"}}));
-            const size_t found = 5 + size_t(attempt) * 2;
+            const size_t found = CommandCount(open) + size_t(attempt) * 2;
             if (a.size() != found + 2) {
                 ADD_FAILURE() << Read("answers.txt") << Read("log.txt");
                 return {};
@@ -147,17 +174,22 @@ protected:
     }
     static size_t FindAnswers(size_t objects, bool clueLast) { return objects * 3 + (clueLast ? 5 : 0); }
 
-    // A cutscene conversation of so many lines pressed through: each press first completes the
-    // line being typed, the next goes on.
-    static std::string PressThrough(int lines) {
+    // A cutscene conversation of so many lines pressed through: of two presses on a line, the
+    // first completes its typing, the second goes on (or, had the line been typed already, the
+    // first goes on and the second completes the next): either way the next line is reached.
+    static std::string PressThrough(int lines, bool panelLeaves = true) {
         std::string script = Line({{"cmd", "until"}, {"path", PANEL}, {"active", true}, {"timeout", 20}});
         for (int i = 0; i < lines; ++i) {
-            script += Line({{"cmd", "wait"}, {"seconds", 1.2}}) + Line({{"cmd", "tap"}, {"path", PANEL}}) +
-                      Line({{"cmd", "wait"}, {"seconds", 0.4}}) + Line({{"cmd", "tap"}, {"path", PANEL}});
+            script += Line({{"cmd", "wait"}, {"seconds", 0.6}}) + Line({{"cmd", "tap"}, {"path", PANEL}}) +
+                      Line({{"cmd", "wait"}, {"seconds", 0.4}}) + Line({{"cmd", "tap"}, {"path", PANEL}}) +
+                      Line({{"cmd", "until"}, {"path", "DialogSystemController"}, {"component", "DialogSystemController"},
+                            {"field", "currIndex"}, {"equals", i + 1}, {"timeout", 3}});
         }
-        return script + Line({{"cmd", "wait"}, {"seconds", 1}});
+        // A choice asked after it keeps the panel up.
+        return script + (panelLeaves ? Line({{"cmd", "until"}, {"path", PANEL}, {"active", false}, {"timeout", 5}})
+                                     : Line({{"cmd", "wait"}, {"seconds", 1}}));
     }
-    static size_t PressAnswers(int lines) { return 2 + size_t(lines) * 4; }
+    static size_t PressAnswers(int lines) { return 2 + size_t(lines) * 5; }
 
     void ExpectAllOk(const std::vector<json>& a) {
         for (size_t i = 0; i < a.size(); ++i) {
@@ -167,6 +199,7 @@ protected:
 
     std::string shots;
     std::string server;
+    std::string menu;  // what opens the package's list from the packages screen
     std::unique_ptr<hog::testing::NginxServer> nginx;
 };
 
@@ -281,4 +314,140 @@ TEST_F(CutsceneBinary, TheThiefLeavesHisCardAtTheStartAndStrikesTheHeroineDownAt
     EXPECT_NEAR(a[hit + 4].value("value", 0.0), 5.0, 0.01) << a[hit + 4].dump();
     const std::string log = Read("log.txt");
     EXPECT_NE(log.find("AshbyStrikes starts"), std::string::npos) << log;
+}
+
+TEST_F(CutsceneBinary, TheLastEpisodeOfPartTwoEndsOnItsScreenWhoseButtonLeadsBackToThePackagesScreen) {
+    StoreReachedPartTwoEpisode(3, 4);
+    const std::string enter = EnterReachedEpisode();
+    ASSERT_FALSE(enter.empty());
+    const std::vector<std::string> objects = EpisodeObjects(enter);
+    ASSERT_GE(objects.size(), 6u) << Read("answers.txt") << Read("log.txt");
+    EXPECT_NE(objects.back().find("Sea Chart"), std::string::npos) << "the clue comes last: " << objects.back();
+
+    StoreReachedPartTwoEpisode(3, 4);
+    const std::string screen = "Chapter_3/Cutscenes/TheEndOfPartTwo/TheEndScreen";
+    const std::string script = enter + FindEverything(objects, true) +
+                               Line({{"cmd", "until"}, {"path", screen}, {"active", true}, {"timeout", 5}}) +
+                               Line({{"cmd", "wait"}, {"seconds", 3}}) +
+                               Line({{"cmd", "screenshot"}, {"file", shots + "/cutscene_end_of_part_2.png"}}) +
+                               Line({{"cmd", "find"}, {"path", "EpisodeCanvas/PauseButton"}, {"all", true}}) +
+                               Line({{"cmd", "text"}, {"path", screen + "/Title"}}) +
+                               Line({{"cmd", "tap"}, {"path", screen + "/ContinueButton"}}) +
+                               Line({{"cmd", "until"}, {"scene", "PackagesScene"}, {"timeout", 30}}) +
+                               Line({{"cmd", "until"}, {"path", LOADING}, {"active", false}, {"timeout", 30}}) +
+                               Line({{"cmd", "quit"}});
+    const size_t end = CommandCount(enter) + FindAnswers(objects.size(), true);
+    const std::vector<json> a = RunScript(script);
+    ASSERT_EQ(a.size(), end + 9) << Read("answers.txt") << Read("log.txt");
+    ExpectAllOk(a);
+    // The interface made way for the end screen.
+    const json pause = a[end + 3].value("objects", json::array());
+    EXPECT_TRUE(pause.empty() || !pause[0].value("active", true)) << a[end + 3].dump();
+    EXPECT_EQ(a[end + 4].value("text", ""), "The End of Part Two");
+    std::string events;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "data")) {
+        if (entry.path().extension() == ".jsonl") events += Read(std::filesystem::relative(entry.path(), folder).string());
+    }
+    EXPECT_NE(events.find("continue_btn_in_part_2_pressed"), std::string::npos) << events;
+}
+
+TEST_F(CutsceneBinary, MarrCaughtOnTheQuayIsHandedOverByTheSecondButtonAndTheChoiceIsKept) {
+    StoreReachedPartTwoEpisode(2, 4);
+    const std::string enter = EnterReachedEpisode();
+    ASSERT_FALSE(enter.empty());
+    std::vector<std::string> objects = EpisodeObjects(enter);
+    ASSERT_GE(objects.size(), 6u) << Read("answers.txt") << Read("log.txt");
+    EXPECT_NE(objects.back().find("Logbook"), std::string::npos) << "the clue comes last: " << objects.back();
+
+    StoreReachedPartTwoEpisode(2, 4);
+    const std::string choice = std::string(PANEL) + "/ChoiceDialog";
+    // Every word; the clue's find starts the cutscene, whose end opens the clue dialog.
+    std::string script = enter;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (i + 1 == objects.size()) script += Line({{"cmd", "wait"}, {"seconds", 2.5}});
+        script += Line({{"cmd", "tap"}, {"path", objects[i]}}) +
+                  Line({{"cmd", "until"}, {"path", "Episode"}, {"component", "GameController"},
+                        {"field", "foundedWordsCount"}, {"equals", i + 1}, {"timeout", 1}}) +
+                  Line({{"cmd", "wait"}, {"seconds", 2.2}});
+    }
+    script += PressThrough(2, false) + Line({{"cmd", "until"}, {"path", choice}, {"active", true}, {"timeout", 3}}) +
+              Line({{"cmd", "wait"}, {"seconds", 0.5}}) +
+              Line({{"cmd", "screenshot"}, {"file", shots + "/cutscene_quay_choice.png"}}) +
+              Line({{"cmd", "text"}, {"path", choice + "/SecondChoice/Label"}}) +
+              Line({{"cmd", "find"}, {"path", CLUE_DIALOG}, {"all", true}}) +
+              Line({{"cmd", "tap"}, {"path", choice + "/SecondChoice"}}) + PressThrough(2) +
+              Line({{"cmd", "until"}, {"path", CLUE_DIALOG}, {"active", true}, {"timeout", 4}}) +
+              Line({{"cmd", "prefs"}, {"global", "CHOICES_PREFSchoice_Jacob_catch"}}) + Line({{"cmd", "quit"}});
+    // The wait before the clue's find is one more answer.
+    const size_t at = CommandCount(enter) + FindAnswers(objects.size(), false) + 1 + PressAnswers(2);
+    const std::vector<json> a = RunScript(script);
+    ASSERT_EQ(a.size(), at + 7 + PressAnswers(2) + 2) << Read("answers.txt") << Read("log.txt");
+    // The branch of the second button, then the clue dialog, and the version stored.
+    for (size_t i = 0; i + 1 < a.size(); ++i) {
+        if (i == at + 3) continue;  // the label's text is read below
+        EXPECT_TRUE(a[i].value("ok", false)) << "answer " << i << ": " << a[i].dump() << Read("log.txt");
+    }
+    EXPECT_EQ(a[at + 3].value("text", ""), "Hand him over") << a[at + 3].dump();
+    EXPECT_FALSE(a[at + 4]["objects"][0].value("active", true)) << "the clue dialog waits for the choice";
+    EXPECT_EQ(a[a.size() - 2].value("value", 0), 2) << a[a.size() - 2].dump();
+    EXPECT_NE(Read("log.txt").find("MarrOnTheQuay ends"), std::string::npos) << Read("log.txt");
+}
+
+TEST_F(CutsceneBinary, TheBarberWalksIntoTheTrapAndTheCutsceneCompletesItsEpisodeWithoutASearch) {
+    StoreReachedPartTwoEpisode(3, 2);
+    const std::string enter = EnterReachedEpisode();
+    ASSERT_FALSE(enter.empty());
+    StoreReachedPartTwoEpisode(3, 2);
+    const std::string trap = "Chapter_3/Cutscenes/TheTrap";
+    const std::string script = enter + PressThrough(2) +
+                               Line({{"cmd", "until"}, {"path", trap + "/Flashlight"}, {"active", true}, {"timeout", 15}}) +
+                               Line({{"cmd", "wait"}, {"seconds", 0.6}}) +
+                               Line({{"cmd", "screenshot"}, {"file", shots + "/cutscene_the_trap.png"}}) +
+                               Line({{"cmd", "find"}, {"path", trap + "/Night"}, {"all", true}}) +
+                               PressThrough(2) +
+                               Line({{"cmd", "until"}, {"path", VICTORY}, {"active", true}, {"timeout", 6}}) +
+                               Get("Episode", "GameController", "foundedWordsCount") +
+                               Line({{"cmd", "find"}, {"path", trap + "/Night"}, {"all", true}}) + Line({{"cmd", "quit"}});
+    const std::vector<json> a = RunScript(script);
+    const size_t end = CommandCount(enter) + PressAnswers(2) * 2 + 4;
+    ASSERT_EQ(a.size(), end + 4) << Read("answers.txt") << Read("log.txt");
+    ExpectAllOk(a);
+    // While he is caught the quay lies in the dark.
+    EXPECT_TRUE(a[end - PressAnswers(2) - 1]["objects"][0].value("active", false)) << a[end - PressAnswers(2) - 1].dump();
+    EXPECT_EQ(a[end + 1].value("value", -1), 0) << "nothing was searched for";
+    EXPECT_FALSE(a[end + 2]["objects"][0].value("active", true)) << "the night lifts";
+}
+
+TEST_F(CutsceneBinary, TheLampsGoOutAndWithoutTheElectricalBoxInThisBuildTheyComeBackForPlay) {
+    StoreReachedEpisode(6, 2);
+    const std::string enter = EnterReachedEpisode();
+    ASSERT_FALSE(enter.empty());
+    const std::vector<std::string> objects = EpisodeObjects(enter);
+    ASSERT_GE(objects.size(), 6u) << Read("answers.txt") << Read("log.txt");
+
+    StoreReachedEpisode(6, 2);
+    const std::string cutscene = "Chapter_6/Cutscenes/LampsGoOut";
+    const std::string script = enter + Line({{"cmd", "find"}, {"path", cutscene + "/JacobMarr"}, {"all", true}}) +
+                               PressThrough(3) +
+                               Line({{"cmd", "until"}, {"path", PANEL}, {"active", true}, {"timeout", 3}}) +
+                               Line({{"cmd", "wait"}, {"seconds", 0.8}}) +
+                               Line({{"cmd", "screenshot"}, {"file", shots + "/cutscene_lamps_out.png"}}) +
+                               Line({{"cmd", "find"}, {"path", cutscene + "/JacobMarr"}, {"all", true}}) +
+                               PressThrough(2) +
+                               Line({{"cmd", "until"}, {"path", WORDS_PANEL}, {"active", true}, {"timeout", 8}}) +
+                               Line({{"cmd", "tap"}, {"path", objects[0]}}) +
+                               Line({{"cmd", "until"}, {"path", "Episode"}, {"component", "GameController"},
+                                     {"field", "foundedWordsCount"}, {"equals", 1}, {"timeout", 1}}) +
+                               Line({{"cmd", "prefs"}, {"global", "SURGERY_MINIGAME_IS_PASSED"}}) + Line({{"cmd", "quit"}});
+    const std::vector<json> a = RunScript(script);
+    const size_t start = CommandCount(enter);
+    const size_t dark = start + 1 + PressAnswers(3) + 3;
+    ASSERT_EQ(a.size(), dark + 1 + PressAnswers(2) + 5) << Read("answers.txt") << Read("log.txt");
+    ExpectAllOk(a);
+    // The lamplighter is in the street until the lights die, then gone.
+    EXPECT_TRUE(a[start]["objects"][0].value("active", false)) << a[start].dump();
+    EXPECT_FALSE(a[dark]["objects"][0].value("active", true)) << a[dark].dump();
+    // The box is not solved by the lights coming back on their own.
+    EXPECT_FALSE(a[a.size() - 2].value("exists", true)) << a[a.size() - 2].dump();
+    EXPECT_NE(Read("log.txt").find("no electrical box minigame"), std::string::npos) << Read("log.txt");
 }
