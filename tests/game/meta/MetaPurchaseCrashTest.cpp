@@ -84,10 +84,11 @@ protected:
     }
 
     // The child: the meta game over the store as a fresh start makes it, buying the street's next
-    // task as the tasks dialog does (the stars taken in memory, then the task completed), again
-    // and again until it is killed. "buy" goes out just before a purchase, "bought" once it
-    // returned.
-    [[noreturn]] static void BuyUntilKilled(const std::string& prefs, int reportFd) {
+    // task as the tasks dialog does (the stars taken in memory, then the task completed), up to
+    // `purchases` times, then idling until it is killed. "buy" goes out just before a purchase,
+    // "bought" once it returned. It never buys beyond its share: a parent that wakes late to
+    // kill it (a loaded machine) would otherwise find the street bought out.
+    [[noreturn]] static void BuyThenAwaitTheKill(const std::string& prefs, int reportFd, int purchases) {
         stage::LogCapture quiet;
         GamePreferences::Open(prefs);
         const auto report = [reportFd](const std::string& line) {
@@ -101,7 +102,7 @@ protected:
         meta->AddComponent<MetaGameController>();
         for (int i = 0; i < 100 && !MetaGameController::sInstantiated; ++i) stage::FrameLoop::Step(0.05f);
         if (!MetaGameController::sInstantiated) _exit(5);
-        while (true) {
+        for (int purchase = 0; purchase < purchases; ++purchase) {
             MetaGameTask* next = nullptr;
             int index = 0;
             const std::vector<MetaGameTask*> tasks = MetaGameController::Instance->GetAvailableTasks();
@@ -120,21 +121,22 @@ protected:
             // The effect and its conversation play out before the next purchase.
             for (int i = 0; i < 100; ++i) stage::FrameLoop::Step(0.05f);
         }
+        while (true) pause();
     }
 
-    // Runs a child, kills it a short random moment after the purchase it announced as the
-    // `target`-th, and gives the purchases it reported done.
+    // Runs a child that makes `target` purchases, kills it a short random moment after it
+    // announced the last of them, and gives the purchases it reported done.
     int RunAndKill(std::mt19937& random) {
         int fds[2];
         if (pipe(fds) != 0) return -1;
+        const int target = std::uniform_int_distribution<int>(1, 2)(random);
         GamePreferences::Close();
         const pid_t child = fork();
         if (child == 0) {
             close(fds[0]);
-            BuyUntilKilled(PrefsPath(), fds[1]);
+            BuyThenAwaitTheKill(PrefsPath(), fds[1], target);
         }
         close(fds[1]);
-        const int target = std::uniform_int_distribution<int>(1, 2)(random);
         std::string pending;
         char buffer[512];
         const auto readSome = [&](int timeoutMs) {
