@@ -10,6 +10,7 @@
 #include "game/analytics/EventsLogger.h"
 #include "game/analytics/PlayersTrail.h"
 #include "game/economy/CurrenciesController.h"
+#include "game/economy/WalletReadouts.h"
 #include "game/episode/EpisodeEndActions.h"
 #include "game/episode/HintsManager.h"
 #include "game/flow/GamePreferences.h"
@@ -43,11 +44,7 @@ void BuyHintsDialog::OnDisable() {
     if (stage::Object* o = coins.Get()) o->SetActive(false);
 }
 
-void BuyHintsDialog::UpdateCoinsPanelInfo() {
-    const CurrenciesController* wallet = CurrenciesController::Instance.Get();
-    stage::Text* text = coinsText.Get();
-    if (wallet && text) text->SetText(stage::NumberFormat::ToDecimal(wallet->GetCoinsCount()));
-}
+void BuyHintsDialog::UpdateCoinsPanelInfo() { ShowCoins(coinsText.Get()); }
 
 void BuyHintsDialog::SetLupeTab() {
     if (stage::Object* o = lupeTab.Get()) o->SetActive(true);

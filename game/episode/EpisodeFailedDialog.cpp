@@ -8,6 +8,7 @@
 #include "engine/text/NumberFormat.h"
 #include "engine/ui/Text.h"
 #include "game/economy/CurrenciesController.h"
+#include "game/economy/WalletReadouts.h"
 #include "game/episode/EpisodeEndActions.h"
 #include "game/episode/IEpisodeEnd.h"
 #include "game/flow/LevelLoaderManager.h"
@@ -21,11 +22,7 @@ void EpisodeFailedDialog::Describe(stage::Schema<EpisodeFailedDialog>& s) {
     s.Method("AddTime", &EpisodeFailedDialog::AddTime);
 }
 
-void EpisodeFailedDialog::UpdateCoinsPanelInfo() {
-    const CurrenciesController* wallet = CurrenciesController::Instance.Get();
-    stage::Text* text = coinsText.Get();
-    if (wallet && text) text->SetText(stage::NumberFormat::ToDecimal(wallet->GetCoinsCount()));
-}
+void EpisodeFailedDialog::UpdateCoinsPanelInfo() { ShowCoins(coinsText.Get()); }
 
 void EpisodeFailedDialog::EpisodeFailed() {
     if (LevelLoaderManager* flow = LevelLoaderManager::Instance.Get()) {

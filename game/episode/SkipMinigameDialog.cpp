@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/economy/CurrenciesController.h"
+#include "game/economy/WalletReadouts.h"
 #include "game/episode/EpisodeEndActions.h"
 #include "game/episode/IEpisodeEnd.h"
 #include "game/episode/IRewardedSkipAd.h"
@@ -47,11 +48,7 @@ void SkipMinigameDialog::Start() {
     UpdateCoinsPanelInfo();
 }
 
-void SkipMinigameDialog::UpdateCoinsPanelInfo() {
-    const CurrenciesController* wallet = CurrenciesController::Instance.Get();
-    stage::Text* text = coinsText.Get();
-    if (wallet && text) text->SetText(stage::NumberFormat::ToDecimal(wallet->GetCoinsCount()));
-}
+void SkipMinigameDialog::UpdateCoinsPanelInfo() { ShowCoins(coinsText.Get()); }
 
 bool SkipMinigameDialog::IsFilling() const { return stage::RoutineScheduler::IsRunning(fillRoutine); }
 

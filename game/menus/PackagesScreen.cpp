@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/economy/CurrenciesController.h"
+#include "game/economy/WalletReadouts.h"
 #include "game/economy/EnergyAutoRecharge.h"
 #include "game/economy/MarketDialog.h"
 #include "game/episode/EpisodeEndActions.h"
@@ -161,26 +162,11 @@ void PackagesScreen::Start() {
     SetShown(_metaGamePanel, metaOpen);
 }
 
-void PackagesScreen::UpdateEnergyPanelInfo() {
-    const CurrenciesController* wallet = CurrenciesController::Instance.Get();
-    if (!wallet) return;
-    const int energy = wallet->GetEnergyCount();
-    const int max = wallet->GetMaxEnergyCount();
-    if (stage::Text* t = energyCountText.Get()) {
-        t->SetText(stage::NumberFormat::ToDecimal(energy) + "/" + stage::NumberFormat::ToDecimal(max));
-    }
-    if (stage::UiImage* bar = energyProgress.Get()) bar->SetFillAmount(max > 0 ? float(energy) / float(max) : 0.f);
-}
+void PackagesScreen::UpdateEnergyPanelInfo() { ShowEnergy(energyCountText.Get(), energyProgress.Get()); }
 
-void PackagesScreen::UpdateCoinsPanelInfo() {
-    const CurrenciesController* wallet = CurrenciesController::Instance.Get();
-    if (wallet && coinsCountText) coinsCountText->SetText(stage::NumberFormat::ToDecimal(wallet->GetCoinsCount()));
-}
+void PackagesScreen::UpdateCoinsPanelInfo() { ShowCoins(coinsCountText.Get()); }
 
-void PackagesScreen::UpdateStarsPanelInfo() {
-    const CurrenciesController* wallet = CurrenciesController::Instance.Get();
-    if (wallet && starsCountText) starsCountText->SetText(stage::NumberFormat::ToDecimal(wallet->GetStarsCount()));
-}
+void PackagesScreen::UpdateStarsPanelInfo() { ShowStars(starsCountText.Get()); }
 
 void PackagesScreen::AnimateEnergyProgress(int amountOfEnergy) {
     if (!GetObject()->IsActiveInHierarchy()) return;
@@ -213,7 +199,7 @@ stage::Routine PackagesScreen::EnergyProgress(int amountOfEnergy) {
     }
     if (stage::UiImage* b = bar.Get()) b->SetFillAmount(to);
     if (stage::Text* t = energyCountText.Get()) {
-        t->SetText(stage::NumberFormat::ToDecimal(e) + "/" + stage::NumberFormat::ToDecimal(m));
+        t->SetText(EnergyReadout(e, m));
     }
     co_await stage::Wait(0.5);
     if (stage::SkeletonGraphic* panel = energyPanelAnim.Get()) panel->GetObject()->SetActive(false);

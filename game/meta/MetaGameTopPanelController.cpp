@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/economy/CurrenciesController.h"
+#include "game/economy/WalletReadouts.h"
 #include "game/economy/EnergyAutoRecharge.h"
 
 namespace hog {
@@ -43,26 +44,11 @@ void MetaGameTopPanelController::Start() {
     UpdateStarsPanelInfo();
 }
 
-void MetaGameTopPanelController::UpdateEnergyPanelInfo() {
-    const CurrenciesController* wallet = CurrenciesController::Instance.Get();
-    if (!wallet) return;
-    const int energy = wallet->GetEnergyCount();
-    const int max = wallet->GetMaxEnergyCount();
-    if (stage::Text* t = energyCountText.Get()) {
-        t->SetText(stage::NumberFormat::ToDecimal(energy) + "/" + stage::NumberFormat::ToDecimal(max));
-    }
-    if (stage::UiImage* bar = energyProgress.Get()) bar->SetFillAmount(max > 0 ? float(energy) / float(max) : 0.f);
-}
+void MetaGameTopPanelController::UpdateEnergyPanelInfo() { ShowEnergy(energyCountText.Get(), energyProgress.Get()); }
 
-void MetaGameTopPanelController::UpdateCoinsPanelInfo() {
-    const CurrenciesController* wallet = CurrenciesController::Instance.Get();
-    if (wallet && coinsCountText) coinsCountText->SetText(stage::NumberFormat::ToDecimal(wallet->GetCoinsCount()));
-}
+void MetaGameTopPanelController::UpdateCoinsPanelInfo() { ShowCoins(coinsCountText.Get()); }
 
-void MetaGameTopPanelController::UpdateStarsPanelInfo() {
-    const CurrenciesController* wallet = CurrenciesController::Instance.Get();
-    if (wallet && starsCountText) starsCountText->SetText(stage::NumberFormat::ToDecimal(wallet->GetStarsCount()));
-}
+void MetaGameTopPanelController::UpdateStarsPanelInfo() { ShowStars(starsCountText.Get()); }
 
 void MetaGameTopPanelController::AnimateEnergyProgress(int amountOfEnergy) {
     if (!IsActiveAndEnabled()) return;
@@ -91,7 +77,7 @@ stage::Routine MetaGameTopPanelController::EnergyProgress(int amount) {
         if (stage::UiImage* bar = energyProgress.Get()) bar->SetFillAmount(from + (to - from) * t);
     }
     if (stage::Text* t = energyCountText.Get()) {
-        t->SetText(stage::NumberFormat::ToDecimal(energy) + "/" + stage::NumberFormat::ToDecimal(max));
+        t->SetText(EnergyReadout(energy, max));
     }
     co_await stage::Wait(GLOW_SECONDS);
     if (stage::SkeletonGraphic* panel = energyPanelAnim.Get()) panel->GetObject()->SetActive(false);
