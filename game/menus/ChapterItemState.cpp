@@ -24,6 +24,7 @@
 #include "game/flow/LevelLoaderManager.h"
 #include "game/flow/PackageInfo.h"
 #include "game/flow/ProgressManager.h"
+#include "game/menus/ClueFoundAnimation.h"
 #include "game/menus/IMenuSounds.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/PackagesScreen.h"
@@ -336,38 +337,12 @@ stage::Routine ChapterItemState::ClueAppearingAnimation() {
     co_await stage::Wait(CLUE_DELAY_SECONDS);
     const int ep = _packageInfo ? ProgressManager::GetReachedEpisodeNumber(CurrChapterNumber, _packageInfo.get()) : 0;
     const auto english = EnglishInfo();
-    int index = -1;
     if (english) {
-        const auto& unlocks = english->GetClueUnlockEpisodes();
-        const size_t count = std::min({CluesImages.size(), english->GetCluesSprites().size(), unlocks.size()});
-        for (size_t i = 0; i < count; ++i) {
-            if (ep == unlocks[i] + 1) {
-                index = int(i);
-                break;
-            }
-        }
-        if (CurrChapterNumber == 0 && ep == 2 && count > 1) index = 1;
-        if (index >= 0 && size_t(index) < english->GetCluesSprites().size()) {
-            if (stage::UiImage* clue = CluesImages[size_t(index)].Get()) clue->SetSprite(english->GetCluesSprites()[size_t(index)].Get());
-        }
-    }
-    if (index >= 0 && size_t(index) < CluesImages.size()) {
-        if (size_t(index) < ClueFoundParticle.size()) SetShown(ClueFoundParticle[size_t(index)], true);
-        if (IMenuSounds* sounds = Sounds()) sounds->PlayClueFoundSound();
-        const stage::Ref<stage::UiImage> clue = CluesImages[size_t(index)];
-        for (float elapsed = 0; elapsed < CLUE_PULSE_SECONDS; elapsed += stage::Time::DeltaTime()) {
-            if (stage::UiImage* c = clue.Get()) c->GetObject()->GetTransform().SetLocalScale(stage::Mathf::Lerp(1.f, 1.2f, elapsed / CLUE_PULSE_SECONDS));
-            co_await stage::NextFrame();
-        }
-        if (stage::UiImage* c = clue.Get()) c->GetObject()->GetTransform().SetLocalScale(1.2f);
-        for (float elapsed = 0; elapsed < CLUE_PULSE_SECONDS; elapsed += stage::Time::DeltaTime()) {
-            if (stage::UiImage* c = clue.Get()) c->GetObject()->GetTransform().SetLocalScale(stage::Mathf::Lerp(1.2f, 1.f, elapsed / CLUE_PULSE_SECONDS));
-            co_await stage::NextFrame();
-        }
-        if (stage::UiImage* c = clue.Get()) c->GetObject()->GetTransform().SetLocalScale(1);
-        co_await stage::Wait(0.1);
-        for (const stage::Ref<stage::Object>& particle : ClueFoundParticle) SetShown(particle, false);
-        co_await stage::NextFrame();
+        int slot = UncoveredClueSlot(*english, CluesImages.size(), ep);
+        // The tutorial chapter's second episode shows its second clue.
+        const size_t count = std::min({CluesImages.size(), english->GetCluesSprites().size(), english->GetClueUnlockEpisodes().size()});
+        if (CurrChapterNumber == 0 && ep == 2 && count > 1) slot = 1;
+        co_await PlayClueFound(*english, slot, CluesImages, ClueFoundParticle, Sounds(), CLUE_PULSE_SECONDS);
     }
     EnableButtonsUnlessFirstTutorial(ep);
     if (_packageInfo && CurrChapterNumber + 1 == _packageInfo->GetTotalChaptersCount() && ep == 5) {

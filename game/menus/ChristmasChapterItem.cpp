@@ -25,6 +25,7 @@
 #include "game/flow/PackagesController.h"
 #include "game/flow/PrefKeys.h"
 #include "game/flow/ProgressManager.h"
+#include "game/menus/ClueFoundAnimation.h"
 #include "game/menus/IMenuSounds.h"
 #include "game/menus/PackagesScreen.h"
 #include "game/menus/ProgressBarFill.h"
@@ -264,28 +265,9 @@ stage::Routine ChristmasChapterItem::ClueAppearingAnimation() {
     const int ep = ReachedEpisode();
     const auto english =
         _packageInfo ? stage::Resources::Load<ChapterInfo>(ContentPaths::ChapterInfoMaster(*_packageInfo, CurrChapterNumber)) : nullptr;
-    int index = -1;
     if (english) {
-        const auto& unlocks = english->GetClueUnlockEpisodes();
-        const size_t count = std::min({CluesImages.size(), english->GetCluesSprites().size(), unlocks.size()});
-        for (size_t i = 0; i < count && index < 0; ++i) {
-            if (ep == unlocks[i] + 1) index = int(i);
-        }
-    }
-    if (index >= 0) {
-        if (size_t(index) < ClueFoundParticle.size()) SetShown(ClueFoundParticle[size_t(index)], true);
-        if (IMenuSounds* sounds = Sounds()) sounds->PlayClueFoundSound();
-        const stage::Ref<stage::UiImage> clue = CluesImages[size_t(index)];
-        if (stage::UiImage* c = clue.Get()) c->SetSprite(english->GetCluesSprites()[size_t(index)].Get());
-        for (float elapsed = 0; elapsed < 0.8f; elapsed += stage::Time::DeltaTime()) {
-            const float t = elapsed < 0.4f ? elapsed / 0.4f : (0.8f - elapsed) / 0.4f;
-            if (stage::UiImage* c = clue.Get()) c->GetObject()->GetTransform().SetLocalScale(1 + 0.2f * t);
-            co_await stage::NextFrame();
-        }
-        if (stage::UiImage* c = clue.Get()) c->GetObject()->GetTransform().SetLocalScale(1);
-        co_await stage::Wait(0.1);
-        for (const stage::Ref<stage::Object>& particle : ClueFoundParticle) SetShown(particle, false);
-        co_await stage::NextFrame();
+        const int slot = UncoveredClueSlot(*english, CluesImages.size(), ep);
+        co_await PlayClueFound(*english, slot, CluesImages, ClueFoundParticle, Sounds(), 0.4f);
     }
     if (ep == EVENT_EPISODES) {
         SetShown(_giftShine, true);
