@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/cli/NonNegativeNumber.h"
 #include "tools/collect/EventCollector.h"
 
 namespace {
@@ -16,18 +17,6 @@ namespace {
 int Usage() {
     std::fprintf(stderr, "usage: collect --out FILE [--port N (0: any free)] [--delay-ms N] [--fail] [--quiet]\n");
     return 2;
-}
-
-bool Number(const char* text, int& out) {
-    try {
-        size_t used = 0;
-        const int value = std::stoi(text, &used);
-        if (text[used] != '\0' || value < 0) return false;
-        out = value;
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 }  // namespace
@@ -48,8 +37,8 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) return Usage();
         const char* value = argv[++i];
         if (arg == "--out") options.output = value;
-        else if (arg == "--port" && Number(value, options.port) && options.port <= 65535) continue;
-        else if (arg == "--delay-ms" && Number(value, options.delayMs)) continue;
+        else if (arg == "--port" && hog::tools::NonNegativeNumber(value, options.port) && options.port <= 65535) continue;
+        else if (arg == "--delay-ms" && hog::tools::NonNegativeNumber(value, options.delayMs)) continue;
         else return Usage();
     }
     if (options.output.empty()) return Usage();

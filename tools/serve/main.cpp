@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/cli/NonNegativeNumber.h"
 #include "tools/serve/ContentServer.h"
 
 namespace {
@@ -19,18 +20,6 @@ int Usage() {
     std::fprintf(stderr, "usage: serve --root FOLDER [--port N (0: any free)] [--delay-ms N] [--fail-every N]\n"
                  "             [--fault drop|truncate|corrupt|substitute] [--substitute FILE] [--quiet]\n");
     return 2;
-}
-
-bool Number(const char* text, int& out) {
-    try {
-        size_t used = 0;
-        const int value = std::stoi(text, &used);
-        if (text[used] != '\0' || value < 0) return false;
-        out = value;
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 }  // namespace
@@ -47,9 +36,9 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) return Usage();
         const char* value = argv[++i];
         if (arg == "--root") options.root = value;
-        else if (arg == "--port" && Number(value, options.port) && options.port <= 65535) continue;
-        else if (arg == "--delay-ms" && Number(value, options.delayMs)) continue;
-        else if (arg == "--fail-every" && Number(value, options.failEvery)) continue;
+        else if (arg == "--port" && hog::tools::NonNegativeNumber(value, options.port) && options.port <= 65535) continue;
+        else if (arg == "--delay-ms" && hog::tools::NonNegativeNumber(value, options.delayMs)) continue;
+        else if (arg == "--fail-every" && hog::tools::NonNegativeNumber(value, options.failEvery)) continue;
         else if (arg == "--fault" && hog::tools::ContentServer::FaultFromName(value)) {
             options.fault = *hog::tools::ContentServer::FaultFromName(value);
         } else if (arg == "--substitute") options.substitute = value;
