@@ -39,11 +39,11 @@ def torn_line(rng, start, end, step, amplitude):
     return points
 
 
-def cut(spec, width, height):
+def cut(plan, width, height):
     """The pieces' outlines (drawing pixels, y down) and their neighbours with shared edges."""
-    rng = random.Random(spec["seed"])
-    cols, rows = spec["columns"], spec["rows"]
-    step, amp = spec["tear"]["step"], spec["tear"]["amplitude"]
+    rng = random.Random(plan["seed"])
+    cols, rows = plan["columns"], plan["rows"]
+    step, amp = plan["tear"]["step"], plan["tear"]["amplitude"]
     cross = {}
     for i in range(cols + 1):
         for j in range(rows + 1):
@@ -142,10 +142,10 @@ def rasterize(rsvg, svg_text, out, work):
     subprocess.run([rsvg, "-o", out, source], check=True)
 
 
-def template(spec, pieces, width, height):
-    resource = spec["resource"]
-    cx, cy = spec["sheetCentre"]
-    scatter = spec["scatter"]
+def template(plan, pieces, width, height):
+    resource = plan["resource"]
+    cx, cy = plan["sheetCentre"]
+    scatter = plan["scatter"]
     if len(scatter) != len(pieces) - 1:
         raise ValueError(f"scatter lists {len(scatter)} places for {len(pieces) - 1} loose pieces")
     centres = []
@@ -208,15 +208,15 @@ def main(argv=None):
     args = parser.parse_args(argv)
 
     with open(args.cut, encoding="utf-8") as f:
-        spec = json.load(f)
-    with open(os.path.join(args.assets, spec["source"]), encoding="utf-8") as f:
+        plan = json.load(f)
+    with open(os.path.join(args.assets, plan["source"]), encoding="utf-8") as f:
         source = f.read()
     size = re.search(r'<svg[^>]*\swidth="([\d.]+)"[^>]*\sheight="([\d.]+)"', source)
     if not size:
-        print(f"{spec['source']}: the drawing gives no width and height", file=sys.stderr)
+        print(f"{plan['source']}: the drawing gives no width and height", file=sys.stderr)
         return 1
     width, height = float(size.group(1)), float(size.group(2))
-    pieces = cut(spec, width, height)
+    pieces = cut(plan, width, height)
     for p in pieces:
         x0, y0, x1, y1 = bounds(p["outline"])
         # Whole pixels, so the picture's middle is the box's middle.
@@ -226,19 +226,19 @@ def main(argv=None):
         if (p["box"][3] - p["box"][1]) % 2:
             p["box"] = (p["box"][0], p["box"][1], p["box"][2], p["box"][3] + 1)
 
-    out = os.path.join(args.out, spec["resource"])
+    out = os.path.join(args.out, plan["resource"])
     os.makedirs(out, exist_ok=True)
     drawing = inner_svg(source)
     with tempfile.TemporaryDirectory() as scratch:
         work = args.work or scratch
         os.makedirs(work, exist_ok=True)
-        subprocess.run([args.rsvg, "-o", os.path.join(out, "flyer.png"), os.path.join(args.assets, spec["source"])],
+        subprocess.run([args.rsvg, "-o", os.path.join(out, "flyer.png"), os.path.join(args.assets, plan["source"])],
                        check=True)
-        rasterize(args.rsvg, glow_svg(int(width), int(height), spec["glow"]), os.path.join(out, "flyer_glow.png"), work)
+        rasterize(args.rsvg, glow_svg(int(width), int(height), plan["glow"]), os.path.join(out, "flyer_glow.png"), work)
         for n, p in enumerate(pieces):
-            rasterize(args.rsvg, piece_svg(drawing, p["outline"], p["box"], spec["edgeColor"]),
+            rasterize(args.rsvg, piece_svg(drawing, p["outline"], p["box"], plan["edgeColor"]),
                       os.path.join(out, f"piece_{n}.png"), work)
-    result = template(spec, pieces, width, height)
+    result = template(plan, pieces, width, height)
     with open(os.path.join(out, "Pieces.template.json"), "w", encoding="utf-8") as f:
         json.dump(result, f, indent=1)
         f.write("\n")
