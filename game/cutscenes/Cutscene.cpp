@@ -120,6 +120,10 @@ void Cutscene::SetShown(stage::Object* object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
+void Cutscene::SetShown(stage::SkeletonAnimation* figure, bool shown) {
+    if (figure) SetShown(figure->GetObject(), shown);
+}
+
 bool Cutscene::Play(stage::SkeletonAnimation* figure, const std::string& animation, bool loop,
                     std::function<void()> onComplete) {
     stage::TrackEntry* entry = figure ? figure->SetAnimation(0, animation, loop) : nullptr;

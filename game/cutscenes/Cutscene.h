@@ -66,6 +66,8 @@ protected:
     static void HideTimerAndPauseButton();
     static void PlaySound(stage::AudioSource* source);
     static void SetShown(stage::Object* object, bool shown);
+    // Shows or hides a figure's whole object.
+    static void SetShown(stage::SkeletonAnimation* figure, bool shown);
     // Plays an animation of a figure by name; `onComplete` (if any) runs when a non-looping one
     // ends. False when the figure or its animation is missing (the script then goes on at once).
     static bool Play(stage::SkeletonAnimation* figure, const std::string& animation, bool loop,

@@ -11,13 +11,6 @@
 
 namespace hog {
 
-namespace {
-stage::Object* ObjectOf(const stage::Ref<stage::SkeletonAnimation>& figure) {
-    stage::SkeletonAnimation* f = figure.Get();
-    return f ? f->GetObject() : nullptr;
-}
-}  // namespace
-
 void SmithHitsIlkaCutscene::Describe(stage::Schema<SmithHitsIlkaCutscene>& s) {
     s.Base<Cutscene>();
     s.Field("_zoomPoint", &SmithHitsIlkaCutscene::_zoomPoint);
@@ -32,8 +25,8 @@ void SmithHitsIlkaCutscene::Describe(stage::Schema<SmithHitsIlkaCutscene>& s) {
 }
 
 void SmithHitsIlkaCutscene::StartCutscene() {
-    SetShown(ObjectOf(_SmithHitAnim), false);
-    SetShown(ObjectOf(_SmithAnim), true);
+    SetShown(_SmithHitAnim.Get(), false);
+    SetShown(_SmithAnim.Get(), true);
     Play(_SmithAnim.Get(), _idleAnimName, false);
     HideWordsPanel();
     stage::Ref<SmithHitsIlkaCutscene> self(this);
@@ -43,8 +36,8 @@ void SmithHitsIlkaCutscene::StartCutscene() {
 }
 
 void SmithHitsIlkaCutscene::Hit() {
-    SetShown(ObjectOf(_SmithAnim), false);
-    SetShown(ObjectOf(_SmithHitAnim), true);
+    SetShown(_SmithAnim.Get(), false);
+    SetShown(_SmithHitAnim.Get(), true);
     Play(_SmithHitAnim.Get(), _hitByRollingPinAnim, false);
     SetShown(_eyesClosingAnim.Get(), true);
     StartRoutine(Zoom());

@@ -6,13 +6,6 @@
 
 namespace hog {
 
-namespace {
-stage::Object* ObjectOf(const stage::Ref<stage::SkeletonAnimation>& figure) {
-    stage::SkeletonAnimation* f = figure.Get();
-    return f ? f->GetObject() : nullptr;
-}
-}  // namespace
-
 void SmithPutsOrigamiCutscene::Describe(stage::Schema<SmithPutsOrigamiCutscene>& s) {
     s.Base<Cutscene>();
     s.Field("_SmithAnimIdle", &SmithPutsOrigamiCutscene::_SmithAnimIdle);
@@ -23,15 +16,15 @@ void SmithPutsOrigamiCutscene::Describe(stage::Schema<SmithPutsOrigamiCutscene>&
 }
 
 void SmithPutsOrigamiCutscene::StartCutscene() {
-    SetShown(ObjectOf(_SmithAnimPutsOrigami), false);
-    SetShown(ObjectOf(_SmithAnimIdle), true);
+    SetShown(_SmithAnimPutsOrigami.Get(), false);
+    SetShown(_SmithAnimIdle.Get(), true);
     Play(_SmithAnimIdle.Get(), _idleAnimName, true);
     stage::Ref<SmithPutsOrigamiCutscene> self(this);
     ShowConversation(CONVERSATION, [self] {
         SmithPutsOrigamiCutscene* c = self.Get();
         if (!c) return;
-        SetShown(ObjectOf(c->_SmithAnimIdle), false);
-        SetShown(ObjectOf(c->_SmithAnimPutsOrigami), true);
+        SetShown(c->_SmithAnimIdle.Get(), false);
+        SetShown(c->_SmithAnimPutsOrigami.Get(), true);
         Play(c->_SmithAnimPutsOrigami.Get(), c->_putsOrigamiAnimName, false, [self] {
             if (SmithPutsOrigamiCutscene* done = self.Get()) done->OrigamiPut();
         });
@@ -39,8 +32,8 @@ void SmithPutsOrigamiCutscene::StartCutscene() {
 }
 
 void SmithPutsOrigamiCutscene::OrigamiPut() {
-    SetShown(ObjectOf(_SmithAnimPutsOrigami), false);
-    SetShown(ObjectOf(_SmithAnimIdle), true);
+    SetShown(_SmithAnimPutsOrigami.Get(), false);
+    SetShown(_SmithAnimIdle.Get(), true);
     OnCutsceneEnd();
     StartGame();
     SetShown(_origami.Get(), true);

@@ -7,13 +7,6 @@
 
 namespace hog {
 
-namespace {
-stage::Object* ObjectOf(const stage::Ref<stage::SkeletonAnimation>& figure) {
-    stage::SkeletonAnimation* f = figure.Get();
-    return f ? f->GetObject() : nullptr;
-}
-}  // namespace
-
 void SmithTriesToKillIlkaCutscene::Describe(stage::Schema<SmithTriesToKillIlkaCutscene>& s) {
     s.Base<Cutscene>();
     s.Field("_Smith", &SmithTriesToKillIlkaCutscene::_Smith);
@@ -28,9 +21,9 @@ void SmithTriesToKillIlkaCutscene::Describe(stage::Schema<SmithTriesToKillIlkaCu
 
 void SmithTriesToKillIlkaCutscene::StartCutscene() {
     for (const auto& object : _objectsThatNeedToBeGone) SetShown(object.Get(), false);
-    SetShown(ObjectOf(_Smith), true);
+    SetShown(_Smith.Get(), true);
     Play(_Smith.Get(), _aimingAnimName, true);
-    SetShown(ObjectOf(_SmithFalling), false);
+    SetShown(_SmithFalling.Get(), false);
     stage::Ref<SmithTriesToKillIlkaCutscene> self(this);
     ShowConversation(_SmithTriesToKillDialog, [self] {
         if (SmithTriesToKillIlkaCutscene* c = self.Get()) c->Shot();
@@ -38,10 +31,10 @@ void SmithTriesToKillIlkaCutscene::StartCutscene() {
 }
 
 void SmithTriesToKillIlkaCutscene::Shot() {
-    SetShown(ObjectOf(_Smith), false);
-    SetShown(ObjectOf(_SmithFalling), true);
+    SetShown(_Smith.Get(), false);
+    SetShown(_SmithFalling.Get(), true);
     PlaySound(_gunShotSound.Get());
-    SetShown(ObjectOf(_Harris), true);
+    SetShown(_Harris.Get(), true);
     stage::Ref<SmithTriesToKillIlkaCutscene> self(this);
     Play(_SmithFalling.Get(), _fallingAnimName, false, [self] {
         if (SmithTriesToKillIlkaCutscene* c = self.Get()) c->Fallen();
