@@ -10,10 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <poll.h>
 #include <sys/types.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -30,6 +27,7 @@
 #include "game/meta/MetaGameTask.h"
 #include "game/meta/MetaProgressController.h"
 #include "game/support/GameFixture.h"
+#include "game/support/KilledChild.h"
 
 namespace hog::testing {
 namespace {
@@ -88,12 +86,10 @@ protected:
     // `purchases` times, then idling until it is killed. "buy" goes out just before a purchase,
     // "bought" once it returned. It never buys beyond its share: a parent that wakes late to
     // kill it (a loaded machine) would otherwise find the street bought out.
-    [[noreturn]] static void BuyThenAwaitTheKill(const std::string& prefs, int reportFd, int purchases) {
+    [[noreturn]] static void BuyThenAwaitTheKill(const std::string& prefs, const KilledChild::Report& report,
+                                                 int purchases) {
         stage::LogCapture quiet;
         GamePreferences::Open(prefs);
-        const auto report = [reportFd](const std::string& line) {
-            if (write(reportFd, line.data(), line.size()) != ssize_t(line.size())) _exit(4);
-        };
         stage::World::Clear();
         MetaGameLocation::ReloadStoredValues();
         WalletBootstrap::CreateWallet();
@@ -127,47 +123,16 @@ protected:
     // Runs a child that makes `target` purchases, kills it a short random moment after it
     // announced the last of them, and gives the purchases it reported done.
     int RunAndKill(std::mt19937& random) {
-        int fds[2];
-        if (pipe(fds) != 0) return -1;
         const int target = std::uniform_int_distribution<int>(1, 2)(random);
         GamePreferences::Close();
-        const pid_t child = fork();
-        if (child == 0) {
-            close(fds[0]);
-            BuyThenAwaitTheKill(PrefsPath(), fds[1], target);
-        }
-        close(fds[1]);
-        std::string pending;
-        char buffer[512];
-        const auto readSome = [&](int timeoutMs) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (poll(&p, 1, timeoutMs) <= 0) return false;
-            const ssize_t n = read(fds[0], buffer, sizeof buffer);
-            if (n <= 0) return false;
-            pending.append(buffer, size_t(n));
-            return true;
-        };
-        const auto count = [&](const std::string& word) {
-            int n = 0;
-            for (size_t at = pending.find(word); at != std::string::npos; at = pending.find(word, at + 1)) ++n;
-            return n;
-        };
-        while (count("buy\n") < target && readSome(20000)) {
-        }
+        const std::string prefs = PrefsPath();
         // A purchase's writes are one commit of a millisecond or two: the kill lands before,
         // inside or just after it.
-        const long delayUs = std::uniform_int_distribution<long>(0, 3000)(random);
-        timespec delay{0, delayUs * 1000};
-        nanosleep(&delay, nullptr);
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        while (readSome(0)) {
-        }
-        close(fds[0]);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game ended on its own: " << status;
-        GamePreferences::Open(PrefsPath());
-        return count("bought\n");
+        const std::string reported = KilledChild::RunAndKillAfter(
+            random, "buy\n", target, 3000,
+            [&](const KilledChild::Report& report) { BuyThenAwaitTheKill(prefs, report, target); });
+        GamePreferences::Open(prefs);
+        return KilledChild::Count(reported, "bought\n");
     }
 
     // The tasks the stored progress records as done, and what they cost.

@@ -23,6 +23,14 @@ struct KilledChild {
     // Runs `body` in a child and kills it; the text the child reported. `body` must not return.
     static std::string RunAndKill(std::mt19937& random, const std::string& marker, int mostMarkers, long mostDelayUs,
                                   const std::function<void(const Report&)>& body) {
+        const int target = std::uniform_int_distribution<int>(1, mostMarkers)(random);
+        return RunAndKillAfter(random, marker, target, mostDelayUs, body);
+    }
+
+    // The same, killed after exactly `target` markers: for a child that must know beforehand how
+    // far it is to go.
+    static std::string RunAndKillAfter(std::mt19937& random, const std::string& marker, int target, long mostDelayUs,
+                                       const std::function<void(const Report&)>& body) {
         int fds[2];
         if (pipe(fds) != 0) return "";
         const pid_t child = fork();
@@ -35,7 +43,6 @@ struct KilledChild {
             _exit(3);
         }
         close(fds[1]);
-        const int target = std::uniform_int_distribution<int>(1, mostMarkers)(random);
         std::string reported;
         while (Count(reported, marker) < target && ReadSome(fds[0], reported, 10000)) {
         }
