@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -147,6 +148,61 @@ TEST_F(HarbourMinigamesBinary, PartTwoChapterOneEpisodeTwoIsWonByKeyingMarrsName
     const auto a = RunScript(script);
     ASSERT_GE(a.size(), 5u) << Read("log.txt");
     EXPECT_EQ(a[a.size() - 5].value("value", -1), 0) << "no mark missed: " << Read("answers.txt");
+    EXPECT_EQ(a[a.size() - 3].value("ok", false), true) << "the victory: " << a[a.size() - 3].dump() << Read("log.txt");
+    EXPECT_TRUE(a[a.size() - 2].value("value", false));
+}
+
+// Chapter 2 episode 3: the harbour band's button is tapped and the tuning knob is turned by a
+// finger going round it in thirds of a turn, clockwise, until the needle reaches the harbour
+// station; after the end conversation the sheet music is collected.
+TEST_F(HarbourMinigamesBinary, PartTwoChapterTwoEpisodeThreeIsWonByTuningTheWirelessToTheHarbourStation) {
+    constexpr const char* RADIO = "Chapter_2/RadioMinigame";
+    const std::string enter = EnterReachedEpisode(2, 3);
+    ASSERT_FALSE(enter.empty());
+    const json objects = EpisodeObjects(enter, 2, 3);
+    ASSERT_GE(objects.size(), 6u) << Read("answers.txt") << Read("log.txt");
+    EXPECT_NE(objects[objects.size() - 1].get<std::string>().find("Sheet Music"), std::string::npos) << objects.dump();
+    const std::string upToRadio = enter + TapThroughFirstTime() + FindAllButThePrize(objects) +
+                                  Line({{"cmd", "until"}, {"path", RADIO}, {"active", true}, {"timeout", 4}}) +
+                                  Line({{"cmd", "wait"}, {"seconds", 1}});
+    // Where the knob is on the screen.
+    StorePartTwoEpisode(2, 3);
+    const auto found = RunScript(upToRadio + Line({{"cmd", "find"}, {"name", "TuningKnob"}}) + Line({{"cmd", "quit"}}));
+    ASSERT_GE(found.size(), 2u) << Read("log.txt");
+    const json knobs = found[found.size() - 2].value("objects", json::array());
+    ASSERT_EQ(knobs.size(), 1u) << found[found.size() - 2].dump();
+    const double cx = knobs[0]["screen"][0].get<double>();
+    const double cy = knobs[0]["screen"][1].get<double>();
+
+    // Automation screen points have y upwards. The knob starts upright; each third of a turn clockwise moves the needle 0.12 to the right,
+    // from -0.6 past 0.4 on the tenth.
+    std::string turning;
+    const double radius = 22;
+    auto point = [&](double degrees) {
+        const double a = degrees * 3.14159265358979 / 180;
+        return json::array({cx + radius * std::cos(a), cy + radius * std::sin(a)});
+    };
+    for (int k = 0; k < 10; ++k) {
+        turning += Line({{"cmd", "drag"}, {"from", {{"screen", point(90 - 120.0 * k)}}}, {"to", {{"screen", point(90 - 120.0 * (k + 1))}}},
+                         {"seconds", 1}}) +
+                   Line({{"cmd", "wait"}, {"seconds", 0.2}});
+    }
+    const std::string shots = Shots();
+    StorePartTwoEpisode(2, 3);
+    const std::string script = upToRadio + Line({{"cmd", "screenshot"}, {"file", shots + "/binary_radio_start.png"}}) +
+                               Line({{"cmd", "tap"}, {"path", std::string(RADIO) + "/Buttons/Button_RadioST"}}) +
+                               Line({{"cmd", "wait"}, {"seconds", 0.5}}) + turning + Get(RADIO, "Radio", "_win") +
+                               Line({{"cmd", "screenshot"}, {"file", shots + "/binary_radio_tuned.png"}}) + TapThroughConversation(3) +
+                               Line({{"cmd", "until"}, {"path", VICTORY}, {"active", true}, {"timeout", 15}}) +
+                               Get("Episode", "GameController", "completed") + Line({{"cmd", "quit"}});
+    const auto a = RunScript(script);
+    ASSERT_GE(a.size(), 5u) << Read("log.txt");
+    size_t win = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].contains("value") && a[i]["value"].is_boolean() && i + 2 < a.size()) win = win ? win : i;
+    }
+    ASSERT_GT(win, 0u) << Read("answers.txt");
+    EXPECT_TRUE(a[win].value("value", false)) << "tuned to the harbour station: " << Read("answers.txt");
     EXPECT_EQ(a[a.size() - 3].value("ok", false), true) << "the victory: " << a[a.size() - 3].dump() << Read("log.txt");
     EXPECT_TRUE(a[a.size() - 2].value("value", false));
 }
