@@ -208,11 +208,13 @@ void HarrisMessage::RegisterClick(bool hit) {
     PlayClip(_registerClickSource, _wrongClick);
     if (wrongClickes < MISSES_TO_LOSE) return;
     _canCallDialog = false;
+    // The rewind is due first: a message that cannot be shown closes at once, and its close
+    // must find the rewind pending, or the rewind would stop the strip's next run.
+    RegisterWin(false);
     stage::Ref<HarrisMessage> self(this);
     ShowMessageConversation(_dialogEndId, nullptr, [self] {
         if (HarrisMessage* morse = self.Get()) morse->AfterLossConversation();
     });
-    RegisterWin(false);
 }
 
 void HarrisMessage::AfterLossConversation() {
