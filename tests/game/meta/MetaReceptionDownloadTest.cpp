@@ -16,6 +16,7 @@
 #include "game/content/AssetLoader.h"
 #include "game/content/WarningDialogsController.h"
 #include "game/economy/CurrenciesController.h"
+#include "game/economy/RewardGrants.h"
 #include "game/meta/MetaGameController.h"
 #include "game/meta/MetaGameLocation.h"
 #include "game/meta/MetaGameTask.h"
@@ -67,6 +68,8 @@ protected:
         Store().SetInt("outdoor_" + Global("PASSED_TASKS_COUNT"), 13);
         Store().SetInt("reception_" + Global("LOCATION_IS_UNLOCKED"), 1);
         Store().SetInt(Global("REACHED_META_LOCATION"), 2);
+        // The street's reward was collected on the way in.
+        Store().SetInt(RewardGrants::GrantedKey(RewardGrants::MetaRewardId(1)), 1);
     }
 
     // Steps in real time as well, so the download can arrive.
