@@ -13,6 +13,7 @@ using nlohmann::json;
 
 namespace {
 
+constexpr const char* BPM = "Chapter_1/BloodPressureMinigame";
 constexpr const char* RAG = "Chapter_2/WipingRagMinigame";
 constexpr const char* VICTORY = "DialogsCanvas/EpisodeCompletedDialog";
 
@@ -107,6 +108,54 @@ protected:
                Line({{"cmd", "until"}, {"path", root}, {"active", true}, {"timeout", 4}}) + Line({{"cmd", "wait"}, {"seconds", 1}});
     }
 };
+
+// Nine steady squeezes of the bulb, each held a second, bring the needle to the top; the
+// measurement then runs by itself until the paper list opens.
+std::string Measure() {
+    std::string script;
+    for (int i = 0; i < 9; ++i) {
+        script += hog::testing::EpisodeRun::Command({{"cmd", "tap"}, {"path", std::string(BPM) + "/Meter"}, {"seconds", 1.0}}) +
+                  hog::testing::EpisodeRun::Command({{"cmd", "wait"}, {"seconds", 0.05}});
+    }
+    return script + hog::testing::EpisodeRun::Command({{"cmd", "until"}, {"path", std::string(BPM) + "/PaperList"}, {"active", true}, {"timeout", 30}}) +
+           hog::testing::EpisodeRun::Command({{"cmd", "wait"}, {"seconds", 1}});
+}
+
+std::string Reading(int top, int bottom) {
+    const std::string list = std::string(BPM) + "/PaperList/";
+    return hog::testing::EpisodeRun::Command({{"cmd", "tap"}, {"path", list + "Slot_" + std::to_string(top)}}) +
+           hog::testing::EpisodeRun::Command({{"cmd", "tap"}, {"path", list + "Slot_" + std::to_string(bottom)}}) +
+           hog::testing::EpisodeRun::Command({{"cmd", "tap"}, {"path", list + "DoneButton"}}) +
+           hog::testing::EpisodeRun::Command({{"cmd", "wait"}, {"seconds", 1}});
+}
+
+TEST_F(CaseMinigamesBinary, CaseOneEpisodeThreeIsWonByMeasuringOttosPressureAndTicking160Over100) {
+    const json play = CasePlayButton(1, 3);
+    ASSERT_TRUE(play.is_array()) << Read("answers.txt") << Read("log.txt");
+    const json objects = Survey(play, 1, 3, {})["objects"];
+    ASSERT_GE(objects.size(), 6u) << Read("answers.txt") << Read("log.txt");
+    EXPECT_NE(objects[objects.size() - 2].get<std::string>().find("pressure_meter"), std::string::npos) << objects.dump();
+
+    const std::string shots = Shots();
+    Store(1, 3);
+    // Otto's start conversation, the closed meter, a measurement and a wrong pair: the meter
+    // opens again; a second measurement and the right pair win.
+    const std::string script =
+        UpToTheMinigame(play, objects, BPM) + TapThroughConversation(3) +
+        Line({{"cmd", "screenshot"}, {"file", shots + "/binary_bpm_start.png"}}) +
+        Line({{"cmd", "tap"}, {"path", std::string(BPM) + "/ClosedMeter"}}) + Line({{"cmd", "wait"}, {"seconds", 1}}) + Measure() +
+        Line({{"cmd", "screenshot"}, {"file", shots + "/binary_bpm_list.png"}}) + Reading(170, 100) +
+        Line({{"cmd", "until"}, {"path", std::string(BPM) + "/Meter"}, {"active", true}, {"timeout", 3}}) + Measure() +
+        Reading(160, 100) + Line({{"cmd", "until"}, {"path", BPM}, {"active", false}, {"timeout", 4}}) +
+        Line({{"cmd", "screenshot"}, {"file", shots + "/binary_bpm_solved.png"}}) +
+        Line({{"cmd", "until"}, {"path", VICTORY}, {"active", true}, {"timeout", 20}}) + Get("Episode", "GameController", "completed") +
+        Line({{"cmd", "quit"}});
+    const auto a = RunScript(script);
+    ASSERT_GE(a.size(), 8u) << Read("log.txt");
+    for (size_t i = 0; i + 1 < a.size(); ++i) EXPECT_TRUE(a[i].value("ok", false)) << i << ": " << a[i].dump();
+    EXPECT_EQ(a[a.size() - 3].value("ok", false), true) << "the victory: " << a[a.size() - 3].dump() << Read("log.txt");
+    EXPECT_TRUE(a[a.size() - 2].value("value", false));
+}
 
 TEST_F(CaseMinigamesBinary, CaseTwoEpisodeTwoIsWonByWipingTheLastPatchOffTheWallet) {
     const std::string rag = std::string(RAG) + "/Rag";
