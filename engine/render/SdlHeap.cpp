@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace stage {
 
@@ -42,6 +46,41 @@ int ClassOf(size_t size) {
     return c;
 }
 
+// A block this large is an atlas page or a screen-sized copy. Fresh memory costs the kernel a
+// fault per 4 KB page, which on one thread takes longer than decoding the page's pixels; SDL then
+// clears the block on its own thread. Touching the pages first from a few threads at once makes
+// them resident in a third of the time, and SDL's clearing runs over memory already there.
+constexpr size_t PREFAULT_FROM = size_t(4) << 20;
+constexpr size_t PREFAULT_THREADS = 4;
+constexpr size_t PAGE = 4096;
+
+void TouchPages(uint8_t* from, uint8_t* to) {
+    for (volatile uint8_t* p = from; p < to; p += PAGE) *p = 0;
+}
+
+void Prefault(void* block, size_t size) {
+    uint8_t* start = static_cast<uint8_t*>(block);
+    const size_t threads = std::min<size_t>(PREFAULT_THREADS, std::max(1u, std::thread::hardware_concurrency()));
+    const size_t share = (size / threads + PAGE - 1) / PAGE * PAGE;
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads - 1);
+    for (size_t i = 1; i < threads && i * share < size; ++i) {
+        try {
+            helpers.emplace_back(TouchPages, start + i * share, start + std::min(size, (i + 1) * share));
+        } catch (const std::system_error&) {
+            TouchPages(start + i * share, start + std::min(size, (i + 1) * share));
+        }
+    }
+    TouchPages(start, start + std::min(size, share));
+    for (std::thread& t : helpers) t.join();
+}
+
+void* TakeLarge(size_t size) {
+    void* block = H().malloc(size);
+    if (block && size >= PREFAULT_FROM) Prefault(block, size);
+    return block;
+}
+
 bool Owns(const Heap& h, const void* p) { return p >= h.start && p < h.end; }
 
 int& ClassAt(void* p) { return *reinterpret_cast<int*>(static_cast<uint8_t*>(p) - HEADER); }
@@ -49,7 +88,7 @@ int& ClassAt(void* p) { return *reinterpret_cast<int*>(static_cast<uint8_t*>(p) 
 void* Take(size_t size) {
     Heap& h = H();
     if (size == 0) size = 1;
-    if (size > (size_t(1) << LARGEST)) return h.malloc(size);
+    if (size > (size_t(1) << LARGEST)) return TakeLarge(size);
     const int c = ClassOf(size);
     void* block = nullptr;
     SDL_AtomicLock(&h.lock);
