@@ -207,6 +207,7 @@ TEST_F(BloodPressurePlaythroughTest, AWrongPairReopensTheMeterAndOnly160Over100H
     EXPECT_FALSE(Slot(170)->IsTicked());
     EXPECT_EQ(list->GetTopValue(), Slot(160));
     EXPECT_EQ(list->GetBottomValue(), Slot(100));
+    Screenshot("blood_pressure_ticked");
 
     // Wrong pairs: the list closes and the meter opens for a new measurement.
     struct Pair {

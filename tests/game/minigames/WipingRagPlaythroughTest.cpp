@@ -3,8 +3,11 @@
 #include <string>
 
 #include "CaseMinigamePlaythrough.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/flow/GamePreferences.h"
+#include "game/flow/PrefKeys.h"
 #include "game/minigames/rag/Rag.h"
 
 namespace hog {
@@ -182,6 +185,25 @@ TEST_P(WipingRagSkipTest, SkippingCompletesTheMinigameAndTheEpisode) {
     EXPECT_TRUE(initials->GetComponent<FindableObject>()->IsFounded());
     ExpectVictory(quiet);
 }
+
+// The rubbing sound plays while the rag is dragged and only with the effects on; the wiping is
+// the same either way.
+class WipingRagSoundTest : public WipingRagPlaythroughTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WipingRagSoundTest, TheRubbingIsHeardOnlyWithTheEffectsOnAndTheWipingIsTheSame) {
+    GamePreferences::Set(PrefKeys::SOUND_STATE, GetParam());
+    Open();
+    const stage::AudioSource* rub = Find("RubSound")->GetComponent<stage::AudioSource>();
+    Press();
+    MoveHeadTo(Centre("Dirt/Dirt_1"));
+    Hold(60);
+    EXPECT_NEAR(Alpha("Dirt/Dirt_1"), 0.5f, 0.02f);
+    EXPECT_EQ(rub->IsPlaying(), GetParam() == 1);
+    Release();
+    EXPECT_FALSE(rub->IsPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(EffectsOffAndOn, WipingRagSoundTest, ::testing::Values(0, 1));
 
 INSTANTIATE_TEST_SUITE_P(FromAnyState, WipingRagSkipTest, ::testing::Values(0, 1, 2));
 
