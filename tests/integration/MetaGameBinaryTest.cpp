@@ -97,9 +97,14 @@ protected:
             json flags = json::array();
             if (i == 1) flags = json::array({true, true, true, true});
             if (i == 2) flags = json::array({true, true, false});
+            // Both shown before: their version lists are stored.
+            json versions = json::array();
+            const std::vector<int> sizes = i == 1 ? std::vector<int>{3, 3, 3, 4} : i == 2 ? std::vector<int>{4, 4, 3, 4, 3}
+                                                                                          : std::vector<int>{};
+            for (int n : sizes) versions.push_back({{"versions", std::vector<int>(size_t(n), 0)}});
             progress.push_back({{"reachedClusterIndex", i == 1 ? 3 : i == 2 ? 4 : 0},
                                 {"tasksCompletedStates", flags},
-                                {"choosedVersions", {{"locationTasks", json::array()}}}});
+                                {"choosedVersions", {{"locationTasks", versions}}}});
         }
         EXPECT_TRUE(store.SetString(Global("META_PROGRESS"), json{{"progress", progress}}.dump()));
         EXPECT_TRUE(store.SetInt("outdoor_" + Global("LOCATION_IS_UNLOCKED"), 1));
