@@ -3,7 +3,7 @@
 the location templates (clusters, tasks, effects, arrows), the tasks' data and conversations in
 the ten languages, the meta labels and the start tutorial's text.
 
-  tools/meta-content.py [--assets assets]
+  tools/meta-content.py [--assets assets] [--check]
 
 Run it after changing a location's tasks, prices, art or words, and commit what it writes; the
 build rasterizes the art, speaks the English conversations and packs location 2 like the
@@ -11,9 +11,13 @@ downloadable chapters. See docs/content.md, "Meta game locations".
 """
 
 import argparse
+import contextlib
+import io
 import json
 import pathlib
+import shutil
 import sys
+import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import meta_art as art  # noqa: E402
@@ -515,12 +519,69 @@ def build_room(index, sprite_of):
     return loc, clusters, ways
 
 
+# The folders this tool writes whole, as (folder, file name start): a file there that it no
+# longer writes is a leftover of an older description.
+OWNED = [("art/meta/pieces", "outdoor_"), ("art/downloadable/pieces", "reception_"), ("art/downloadable/pieces", "meta_"),
+         ("art/downloadable", "meta_"), ("art/downloadable", "reception")] + [
+    (f"resources/languages/{lang}/{kind}/Location_{n}", "") for lang in LANGS
+    for kind in ("MetaGameTasks", "MetaGameConversations") for n in range(1, 8)] + [
+    (f"downloadable/meta_game_{n}", "") for n in range(2, 8)]
+
+
+# What the tool reads besides its own description.
+INPUTS = ["art/atlases.json", "scenes/PackagesScene.scene.json"]
+# Written, but not held to the description: the meta scene copies the packages screen's panels,
+# which change with that screen (run the tool after changing them).
+UNCHECKED = ["scenes/PackagesScene.scene.json", "scenes/MetaGame.scene.json"]
+
+
+def check(assets):
+    """Writes everything into a scratch folder and compares it with the committed assets."""
+    with tempfile.TemporaryDirectory() as scratch:
+        out = pathlib.Path(scratch)
+        for rel in INPUTS:
+            (out / rel).parent.mkdir(parents=True, exist_ok=True)
+            shutil.copy(assets / rel, out / rel)
+        with contextlib.redirect_stdout(io.StringIO()):
+            generate(out)
+        problems = []
+        written = {p.relative_to(out) for p in out.rglob("*") if p.is_file()} - set(map(pathlib.Path, UNCHECKED))
+        for rel in sorted(written):
+            mine = assets / rel
+            if not mine.is_file():
+                problems.append(f"missing: {rel}")
+            elif mine.read_bytes() != (out / rel).read_bytes():
+                problems.append(f"differs: {rel}")
+        for folder, start in OWNED:
+            here = assets / folder
+            if not here.is_dir():
+                continue
+            for f in sorted(here.iterdir()):
+                rel = f.relative_to(assets)
+                if f.is_file() and f.name.startswith(start) and rel not in written:
+                    problems.append(f"left over: {rel}")
+    for p in problems:
+        print(p)
+    if problems:
+        print(f"{len(problems)} files out of step with tools/meta-content.py; run it and commit what it writes")
+        return 1
+    print(f"{len(written)} files as tools/meta-content.py writes them")
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--assets", default=str(pathlib.Path(__file__).resolve().parent.parent / "assets"))
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; fail when the committed files differ from what would be written")
     args = parser.parse_args()
     assets = pathlib.Path(args.assets)
+    if args.check:
+        sys.exit(check(assets))
+    generate(assets)
 
+
+def generate(assets):
     write_art(assets)
     meta_scene.write_scene(assets)
     # Location 1, installed: its pictures are frames of the meta atlases

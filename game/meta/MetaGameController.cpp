@@ -92,10 +92,19 @@ stage::Routine MetaGameController::SceneStart() {
     }
     co_await LoadReachedMetaLocation();
     if (!self) co_return;
-    if (!introDue) {
-        ShowOwedReward();
+    if (introDue) {
+        ShowIntro();
         co_return;
     }
+    // Closed or killed on the way into a new location, before it was ever shown: its intro
+    // comes now, after the reward that was never collected, if any.
+    const bool firstVisit = _placedFirstTime;
+    ShowOwedReward([self, firstVisit] {
+        if (MetaGameController* me = self.Get(); me && firstVisit) me->ShowIntro();
+    });
+}
+
+void MetaGameController::ShowIntro() {
     if (stage::Object* badge = _newTaskIcon.Get()) badge->SetActive(true);
     if (MetaTasksController* tasks = _tasksController.Get()) tasks->ShowIntroConversation();
 }
@@ -111,26 +120,21 @@ int MetaGameController::OwedRewardLocation() {
     return 0;
 }
 
-void MetaGameController::ShowOwedReward() {
-    const int owed = OwedRewardLocation();
-    if (owed == 0 || !sInstantiated) return;
+void MetaGameController::ShowOwedReward(std::function<void()> then) {
+    const int owed = sInstantiated ? OwedRewardLocation() : 0;
+    if (owed == 0) {
+        if (then) then();
+        return;
+    }
     stage::Log::Write("META", "the reward of meta location " + std::to_string(owed) + " was never collected; offered again");
     if (stage::Object* dialog = _tasksDialog.Get()) dialog->SetActive(true);
     if (TasksDialog* dialog = _tasksDialogController.Get()) dialog->HideGiftIcon();
     if (stage::Object* icon = _tasksDialogIcon.Get()) icon->SetActive(false);
     const stage::Ref<MetaGameController> self(this);
     ShowRewardBox(
-        [self] {
-            MetaGameController* me = self.Get();
-            if (!me) return;
-            me->SetVisibilityToTasksIcon();
-            // Closed during the way into a new location: its intro has not played yet.
-            const MetaGameLocation& shown = MetaGameLocation::GetLocationByIndex(me->_currentLocationIndex);
-            const int reached = GamePreferences::Get(PrefKeys::REACHED_META_LOCATION);
-            if (me->_currentLocationIndex == reached && shown.GetPassedTasksCount() == 0 && reached > 1) {
-                if (stage::Object* badge = me->_newTaskIcon.Get()) badge->SetActive(true);
-                if (MetaTasksController* tasks = me->_tasksController.Get()) tasks->ShowIntroConversation();
-            }
+        [self, then = std::move(then)] {
+            if (MetaGameController* me = self.Get()) me->SetVisibilityToTasksIcon();
+            if (then) then();
         },
         owed);
 }
@@ -191,8 +195,11 @@ stage::Routine MetaGameController::PlaceLocation(int index, bool readProgress) {
         SetVisibilityToTasksIcon();
         co_return;
     }
+    _placedFirstTime = false;
     if (progress) {
         if (readProgress) progress->ReadProgress();
+        // Version lists are stored the first time a location is shown: none yet, never shown.
+        _placedFirstTime = progress->GetChoosedVersions(index).empty();
         // Lists that already fit the location are kept, so chosen versions survive re-entry.
         progress->NewLocationIsUnlocked(location, tasks->GetTasksCountInEveryCluster());
         tasks->UpdateStates(index, progress->GetReachedClusterIndex(index), progress->GetTasksCompletedStates(index),
@@ -207,14 +214,20 @@ stage::Routine MetaGameController::LoadNextUnlockedLocation(MetaGameLocationType
     const stage::Ref<MetaGameController> self(this);
     co_await LoadWithIndex(MetaGameLocation::GetLocationByType(type).GetLocationIndex());
     if (!self) co_return;
-    if (stage::Object* badge = _newTaskIcon.Get()) badge->SetActive(true);
-    if (MetaTasksController* tasks = _tasksController.Get()) tasks->ShowIntroConversation();
+    ShowIntro();
+}
+
+stage::Routine MetaGameController::VisitLocation(int index) {
+    const stage::Ref<MetaGameController> self(this);
+    co_await LoadWithIndex(index);
+    // A location reached by a way or the panel before its unlock sequence ever showed it.
+    if (self && _placedFirstTime) ShowIntro();
 }
 
 void MetaGameController::LoadLocationWithIndex(int index) {
     if (index == _currentLocationIndex) return;
     if (index < 1 || index >= MetaGameLocation::sTotalLocationsCount) return;
-    StartRoutine(LoadWithIndex(index));
+    StartRoutine(VisitLocation(index));
 }
 
 void MetaGameController::CompleteLocation(MetaGameLocationType type) {

@@ -85,8 +85,12 @@ private:
     stage::Routine Bounce(stage::Ref<stage::Object> item);
     // The box with the reward of the given location (0: the shown one).
     void ShowRewardBox(std::function<void()> onComplete, int locationIndex = 0);
-    // A location reward earned and never collected, offered again on entry.
-    void ShowOwedReward();
+    // A location reward earned and never collected, offered again on entry; then `then`.
+    void ShowOwedReward(std::function<void()> then);
+    // The shown location's intro, with the new-tasks badge.
+    void ShowIntro();
+    // A switch asked for by a way or the navigation panel.
+    stage::Routine VisitLocation(int index);
 
     // Configuration
     stage::Ref<stage::Object> _selectionPanel;
@@ -107,6 +111,8 @@ private:
     std::vector<stage::Ref<stage::Object>> _animatedObjects;
     // How many task effects have ended since the scene started (automation reads it).
     int _taskAnimationEnds = 0;
+    // The last placed location had never been shown before.
+    bool _placedFirstTime = false;
     bool _isInstance = false;
     bool _readyCheckSet = false;
 };

@@ -97,9 +97,14 @@ protected:
             json flags = json::array();
             if (i == 1) flags = json::array({true, true, true, true});
             if (i == 2) flags = json::array({true, true, false});
+            // Both shown before: their version lists are stored.
+            json versions = json::array();
+            const std::vector<int> sizes = i == 1 ? std::vector<int>{3, 3, 3, 4} : i == 2 ? std::vector<int>{4, 4, 3, 4, 3}
+                                                                                          : std::vector<int>{};
+            for (int n : sizes) versions.push_back({{"versions", std::vector<int>(size_t(n), 0)}});
             progress.push_back({{"reachedClusterIndex", i == 1 ? 3 : i == 2 ? 4 : 0},
                                 {"tasksCompletedStates", flags},
-                                {"choosedVersions", {{"locationTasks", json::array()}}}});
+                                {"choosedVersions", {{"locationTasks", versions}}}});
         }
         EXPECT_TRUE(store.SetString(Global("META_PROGRESS"), json{{"progress", progress}}.dump()));
         EXPECT_TRUE(store.SetInt("outdoor_" + Global("LOCATION_IS_UNLOCKED"), 1));
@@ -188,12 +193,14 @@ TEST_F(MetaGameBinary, APlayerAtTheReceptionBuysItsLastTaskAndWalksIntoTheOffice
         Tap("MetaCanvas/MetaRewardBox/OpenGift") + Wait(4) + ThroughConversations(6) +
         // The office arrives from the server with its intro.
         Line({{"cmd", "until"}, {"path", "3/WayToReception"}, {"active", true}, {"timeout", 30}}) + Wait(1) + ThroughConversations(8) +
-        Wait(0.5) + Shot("meta_office_arrived") +
-        Line({{"cmd", "until"}, {"path", TASKS_BUTTON}, {"active", true}, {"timeout", 5}}) + Line({{"cmd", "quit"}});
+        // Its intro, then the first cluster's opening.
+        Wait(1) + ThroughConversations(4) + Wait(0.5) + Shot("meta_office_arrived") +
+        Line({{"cmd", "until"}, {"path", TASKS_BUTTON}, {"active", true}, {"timeout", 5}}) + Tap(TASKS_BUTTON) + Wait(0.8) +
+        Shot("meta_office_tasks_dialog") + Line({{"cmd", "quit"}});
     const std::vector<json> answers = RunScript(script, server);
     const std::string log = Read("log.txt");
-    ASSERT_GE(answers.size(), 2u) << Read("answers.txt") << log;
-    EXPECT_EQ(answers[answers.size() - 2].value("ok", false), true) << Read("answers.txt") << log;
+    ASSERT_GE(answers.size(), 5u) << Read("answers.txt") << log;
+    EXPECT_EQ(answers[answers.size() - 5].value("ok", false), true) << "the office's tasks on offer" << Read("answers.txt") << log;
     const std::string access = Read("nginx/access.log");
     EXPECT_NE(access.find("GET /downloadable_files_v1/meta_game_2 "), std::string::npos) << access;
     EXPECT_NE(access.find("GET /downloadable_files_v1/meta_game_3 "), std::string::npos) << access;

@@ -55,8 +55,9 @@ std::vector<int> ClusterSizes(int index) {
 class MetaLocationChain : public MetaServedGame {
 protected:
     // Every location before `reached` finished and its reward collected; `reached` itself with
-    // its last `left` tasks still to buy, the ones before them bought in order.
-    static void StoreReached(int reached, int left) {
+    // its last `left` tasks still to buy, the ones before them bought in order. Every one of them
+    // has been shown (its version lists are stored), unless `reachedShown` is false.
+    static void StoreReached(int reached, int left, bool reachedShown = true) {
         json progress = json::array();
         for (int i = 0; i < MetaGameLocation::sTotalLocationsCount; ++i) {
             json entry = {{"reachedClusterIndex", 0}, {"tasksCompletedStates", json::array()},
@@ -71,6 +72,11 @@ protected:
                 for (int k = 0; k < done && k < int(flags.size()); ++k) flags[size_t(k)] = true;
                 entry["reachedClusterIndex"] = cluster;
                 entry["tasksCompletedStates"] = flags;
+                if (i < reached || reachedShown) {
+                    for (int n : sizes) {
+                        entry["choosedVersions"]["locationTasks"].push_back({{"versions", std::vector<int>(size_t(n), 0)}});
+                    }
+                }
             }
             progress.push_back(entry);
         }
@@ -240,7 +246,27 @@ TEST_F(MetaLocationChain, AReceptionFinishedBeforeItHeldItsUnlockTaskOpensTheOff
     EXPECT_TRUE(RewardGrants::WasGranted(RewardGrants::MetaRewardId(2)));
     TapWorld(stage::World::FindByPath("2/WayToOffice", true)->GetTransform().GetPosition());
     ASSERT_TRUE(StepUntil([] { return LocationShown(3); }, 3000)) << "the way into the office is open";
+    ASSERT_TRUE(StepUntil([] { return DialogSystemController::isConversationShows; }, 300));
+    EXPECT_EQ(DialogSystemController::Instance->GetCurrConversation()->GetName(), "Intro") << "its first visit";
     EXPECT_TRUE(Shown(TASKS_BUTTON));
+}
+
+// Closed or killed on the way into the kitchen, its reward collected but the kitchen never shown:
+// the next start opens on it with its intro and its first cluster's opening, once.
+TEST_F(MetaLocationChain, ARoomNeverShownBeforeTheGameClosedPlaysItsIntroOnTheNextStartOnce) {
+    StoreReached(4, 21, false);
+    ASSERT_TRUE(Enter(4));
+    ASSERT_TRUE(StepUntil([] { return DialogSystemController::isConversationShows; }, 300));
+    EXPECT_EQ(DialogSystemController::Instance->GetCurrConversation()->GetName(), "Intro");
+    EXPECT_TRUE(Shown("MetaCanvas/UiElements/TasksButton/NewTask"));
+    PressThroughConversation();
+    ASSERT_TRUE(StepUntil([] { return DialogSystemController::isConversationShows; }, 300));
+    EXPECT_EQ(DialogSystemController::Instance->GetCurrConversation()->GetName(), "Cluster_1");
+    PressThroughConversation();
+    Leave();
+    ASSERT_TRUE(Enter(4));
+    stage::FrameLoop::Advance(1, FRAME);
+    EXPECT_FALSE(DialogSystemController::isConversationShows) << "shown once";
 }
 
 }  // namespace

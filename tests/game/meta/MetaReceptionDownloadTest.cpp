@@ -67,6 +67,12 @@ TEST_F(MetaReceptionDownload, TheReachedReceptionDownloadsIsRenovatedAndLeadsBac
     const json stored = json::parse(Store().GetString(Global("META_PROGRESS"), "{}"))["progress"][2];
     ASSERT_EQ(stored["choosedVersions"]["locationTasks"].size(), 5u) << "fresh lists before any task is bought";
     EXPECT_EQ(stored["choosedVersions"]["locationTasks"][0]["versions"], json::array({0, 0, 0, 0}));
+    // Never shown before: the reception's intro and its first cluster's opening come first.
+    ASSERT_TRUE(DialogSystemController::isConversationShows);
+    EXPECT_EQ(DialogSystemController::Instance->GetCurrConversation()->GetName(), "Intro");
+    PressThroughConversation();
+    ASSERT_TRUE(StepUntil([] { return DialogSystemController::isConversationShows; }, 300));
+    PressThroughConversation();
     TakeShot("meta_reception_before");
 
     // The muddy floor cleaned: the broom walks, the mud fades out.
