@@ -20,6 +20,7 @@ namespace {
 
 constexpr const char* VICTORY = "DialogsCanvas/EpisodeCompletedDialog";
 constexpr const char* BOILER = "Chapter_1/BoilerRocksMinigame";
+constexpr const char* BINOCULARS = "Chapter_3/BinocularsMinigame";
 
 json ReadJson(const std::string& path) {
     std::ifstream in(std::string(HOG_SOURCE_DIR) + "/" + path);
@@ -86,6 +87,45 @@ protected:
         return enter + FindAllButThePrize(objects) + TapThroughConversation(2) +
                Line({{"cmd", "until"}, {"path", root}, {"active", true}, {"timeout", 4}}) + Line({{"cmd", "wait"}, {"seconds", 1}});
     }
+    // Part two's list from the menu page, and its reached chapter's play button (found on a first
+    // run): the play button, and the episode's first seconds.
+    static std::string OpenPartTwo() {
+        return Line({{"cmd", "until"}, {"path", ACCEPT}, {"active", true}, {"timeout", 5}}) + Line({{"cmd", "tap"}, {"path", ACCEPT}}) +
+               Line({{"cmd", "until"}, {"scene", "PackagesScene"}, {"timeout", 30}}) + Line({{"cmd", "wait"}, {"seconds", 2}}) +
+               Line({{"cmd", "tap"}, {"path", "PackagesCanvas/MainMenuPage/Part two"}}) +
+               Line({{"cmd", "until"}, {"path", "PackagesCanvas/Part2Chapters"}, {"active", true}, {"timeout", 10}}) +
+               Line({{"cmd", "wait"}, {"seconds", 2}});
+    }
+    static constexpr size_t PART_TWO_ANSWERS = 7;
+    json PartTwoPlayButton() {
+        const auto a = Play(OpenPartTwo() + Line({{"cmd", "find"}, {"name", "PlayButton"}, {"all", true}}) + Line({{"cmd", "quit"}}));
+        if (a.size() < PART_TWO_ANSWERS + 1) return {};
+        for (const auto& o : a[PART_TWO_ANSWERS].value("objects", json::array())) {
+            if (!o.value("active", false)) continue;
+            const json at = o.at("screen");
+            if (at[0].get<double>() > 20 && at[0].get<double>() < 1260) return at;
+        }
+        return {};
+    }
+    static std::string EnterPartTwoEpisode(const json& play) {
+        return OpenPartTwo() + Line({{"cmd", "tap"}, {"screen", play}}) + Line({{"cmd", "until"}, {"scene", "GamePlay"}, {"timeout", 30}}) +
+               Line({{"cmd", "wait"}, {"seconds", 4}});
+    }
+    static constexpr size_t PART_TWO_EPISODE_ANSWERS = PART_TWO_ANSWERS + 3;
+    // Part two's chapter 3 at this episode, Marr let go at the end of chapter 2.
+    void StorePartTwo(int episode) {
+        Store("Part2Package", "PART_2", "part_2_chapter_3", 3, episode);
+        ASSERT_TRUE(stage::Settings::LoadFile(std::string(HOG_SOURCE_DIR) + "/" + stage::Settings::DEFAULT_FILE));
+        {
+            stage::PreferenceStore store((folder / "data" / hog::GamePreferences::FILE_NAME).string());
+            EXPECT_TRUE(store.SetInt(hog::PrefKeys::Choice("choice_Jacob_catch"), 1));
+            const json part2 = ReadJson("assets/resources/Packages/Part2Package.asset.json");
+            const std::string pref = part2["_prefName"].get<std::string>();
+            for (int c = 1; c < 3; ++c) EXPECT_TRUE(store.SetInt(hog::PrefKeys::ChapterProgress(pref, c), 8));
+        }
+        stage::Settings::LoadText("{}", "no settings");
+    }
+
     static std::string Find(const std::string& path) { return Line({{"cmd", "find"}, {"path", path}, {"all", true}}); }
     static json ScreenOf(const json& found) { return found["objects"][0].at("screen"); }
 };
@@ -145,6 +185,40 @@ TEST_F(ThirdMinigamesBinary, TheSeasonalEpisodeThreeIsWonBySweepingTheCoalsOffTh
                         Get("Episode", "GameController", "completed") + Line({{"cmd", "quit"}}));
     ASSERT_GE(a.size(), 5u) << Read("log.txt");
     EXPECT_TRUE(a[a.size() - 5].value("ok", false)) << "the boiler closed: " << a[a.size() - 5].dump() << Read("log.txt");
+    EXPECT_TRUE(a[a.size() - 3].value("ok", false)) << "the victory: " << a[a.size() - 3].dump() << Read("log.txt");
+    EXPECT_TRUE(a[a.size() - 2].value("value", false));
+}
+
+TEST_F(ThirdMinigamesBinary, PartTwoChapterThreeEpisodeZeroIsWonByTurningBothEyepiecesBackToZero) {
+    StorePartTwo(0);
+    const json play = PartTwoPlayButton();
+    ASSERT_TRUE(play.is_array()) << Read("answers.txt") << Read("log.txt");
+    StorePartTwo(0);
+    const std::string enter = EnterPartTwoEpisode(play);
+    const json objects = EpisodeObjects(enter, PART_TWO_EPISODE_ANSWERS);
+    ASSERT_GE(objects.size(), 6u) << Read("answers.txt") << Read("log.txt");
+    EXPECT_NE(objects[objects.size() - 2].get<std::string>().find("binoculars"), std::string::npos) << objects.dump();
+
+    const std::string shots = Shots();
+    auto tap = [](const char* selector) {
+        return Line({{"cmd", "tap"}, {"path", std::string(BINOCULARS) + "/" + selector}}) + Line({{"cmd", "wait"}, {"seconds", 0.4}});
+    };
+    const std::string controller = "BinocularsController";
+    StorePartTwo(0);
+    // The episode's first conversation (the news of Marr) and the binoculars' own.
+    const std::string script = enter + TapThroughConversation(3) + FindAllButThePrize(objects) + TapThroughConversation(2) +
+                               Line({{"cmd", "until"}, {"path", BINOCULARS}, {"active", true}, {"timeout", 4}}) +
+                               Line({{"cmd", "wait"}, {"seconds", 1}}) +
+                               Line({{"cmd", "screenshot"}, {"file", shots + "/binary_binoculars_start.png"}}) + tap("RightSelector") +
+                               tap("LeftSelector") + tap("LeftSelector") + Get(BINOCULARS, controller, "_leftPosition") +
+                               Get(BINOCULARS, controller, "_rightPosition") + tap("LeftSelector") +
+                               Line({{"cmd", "screenshot"}, {"file", shots + "/binary_binoculars_solved.png"}}) +
+                               Line({{"cmd", "until"}, {"path", VICTORY}, {"active", true}, {"timeout", 15}}) +
+                               Get("Episode", "GameController", "completed") + Line({{"cmd", "quit"}});
+    const auto a = Play(script);
+    ASSERT_GE(a.size(), 7u) << Read("log.txt");
+    EXPECT_EQ(a[a.size() - 8].value("value", 0), 5) << Read("answers.txt");
+    EXPECT_EQ(a[a.size() - 7].value("value", 0), 1) << Read("answers.txt");
     EXPECT_TRUE(a[a.size() - 3].value("ok", false)) << "the victory: " << a[a.size() - 3].dump() << Read("log.txt");
     EXPECT_TRUE(a[a.size() - 2].value("value", false));
 }
