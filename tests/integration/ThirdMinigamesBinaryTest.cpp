@@ -21,6 +21,7 @@ namespace {
 constexpr const char* VICTORY = "DialogsCanvas/EpisodeCompletedDialog";
 constexpr const char* BOILER = "Chapter_1/BoilerRocksMinigame";
 constexpr const char* BINOCULARS = "Chapter_3/BinocularsMinigame";
+constexpr const char* HANDCUFFS = "Chapter_3/HandcuffsMinigame";
 
 json ReadJson(const std::string& path) {
     std::ifstream in(std::string(HOG_SOURCE_DIR) + "/" + path);
@@ -219,6 +220,53 @@ TEST_F(ThirdMinigamesBinary, PartTwoChapterThreeEpisodeZeroIsWonByTurningBothEye
     ASSERT_GE(a.size(), 7u) << Read("log.txt");
     EXPECT_EQ(a[a.size() - 8].value("value", 0), 5) << Read("answers.txt");
     EXPECT_EQ(a[a.size() - 7].value("value", 0), 1) << Read("answers.txt");
+    EXPECT_TRUE(a[a.size() - 3].value("ok", false)) << "the victory: " << a[a.size() - 3].dump() << Read("log.txt");
+    EXPECT_TRUE(a[a.size() - 2].value("value", false));
+}
+
+TEST_F(ThirdMinigamesBinary, PartTwoChapterThreeEpisodeOneIsWonByOilingTheRustyClampsAndTurningEveryBoltOut) {
+    StorePartTwo(1);
+    const json play = PartTwoPlayButton();
+    ASSERT_TRUE(play.is_array()) << Read("answers.txt") << Read("log.txt");
+    StorePartTwo(1);
+    const std::string enter = EnterPartTwoEpisode(play);
+    const json objects = EpisodeObjects(enter, PART_TWO_EPISODE_ANSWERS);
+    ASSERT_GE(objects.size(), 6u) << Read("answers.txt") << Read("log.txt");
+    EXPECT_NE(objects[objects.size() - 2].get<std::string>().find("iron_bracket"), std::string::npos) << objects.dump();
+
+    // Where the wrench, its jaw, the can, its spout, the bolts and the clamps lie on the screen.
+    const std::string h = HANDCUFFS;
+    std::vector<std::string> parts = {h + "/Wrench", h + "/Wrench/Jaw", h + "/OilCan", h + "/OilCan/Spout", h + "/Clamps/Clamp_2",
+                                      h + "/Clamps/Clamp_4"};
+    for (int b = 1; b <= 8; ++b) parts.push_back(h + "/Bolts/Bolt_" + std::to_string(b));
+    const std::string open = enter + TapThroughConversation(3) + FindAllButThePrize(objects) + TapThroughConversation(2) +
+                             Line({{"cmd", "until"}, {"path", h}, {"active", true}, {"timeout", 4}}) + Line({{"cmd", "wait"}, {"seconds", 1}});
+    std::string finds;
+    for (const std::string& p : parts) finds += Find(p);
+    StorePartTwo(1);
+    const auto where = Play(open + finds + Line({{"cmd", "quit"}}));
+    ASSERT_GE(where.size(), parts.size() + 1) << Read("answers.txt") << Read("log.txt");
+    std::vector<json> at;
+    for (size_t i = 0; i < parts.size(); ++i) at.push_back(ScreenOf(where[where.size() - 1 - parts.size() + i]));
+    // A drag of the tool by the offset that brings its tip onto the target.
+    auto drag = [&](size_t tool, size_t tip, size_t target, double wait) {
+        const json from = at[tool];
+        const json to = json::array({from[0].get<double>() + at[target][0].get<double>() - at[tip][0].get<double>(),
+                                     from[1].get<double>() + at[target][1].get<double>() - at[tip][1].get<double>()});
+        return Line({{"cmd", "drag"}, {"from", {{"screen", from}}}, {"to", {{"screen", to}}}, {"seconds", 0.5}}) +
+               Line({{"cmd", "wait"}, {"seconds", wait}});
+    };
+    std::string moves = drag(2, 3, 4, 1.2) + drag(2, 3, 5, 1.2);
+    for (size_t b = 0; b < 8; ++b) moves += drag(0, 1, 6 + b, 1.3);
+    const std::string shots = Shots();
+    StorePartTwo(1);
+    const auto a = Play(open + Line({{"cmd", "screenshot"}, {"file", shots + "/binary_handcuffs_start.png"}}) + moves +
+                        Get(h, "BoltsCounter", "_boltsOut") +
+                        Line({{"cmd", "screenshot"}, {"file", shots + "/binary_handcuffs_freed.png"}}) +
+                        Line({{"cmd", "until"}, {"path", VICTORY}, {"active", true}, {"timeout", 15}}) +
+                        Get("Episode", "GameController", "completed") + Line({{"cmd", "quit"}}));
+    ASSERT_GE(a.size(), 5u) << Read("log.txt");
+    EXPECT_EQ(a[a.size() - 5].value("value", 0), 8) << "every bolt turned out: " << Read("answers.txt");
     EXPECT_TRUE(a[a.size() - 3].value("ok", false)) << "the victory: " << a[a.size() - 3].dump() << Read("log.txt");
     EXPECT_TRUE(a[a.size() - 2].value("value", false));
 }
