@@ -15,8 +15,9 @@ WORN_DEFS = ('<defs><filter id="worn" x="0" y="0" width="1" height="1">'
              '<feFuncB type="linear" slope="0.6" intercept="0.02"/></feComponentTransfer></filter></defs>')
 
 
-def worn(body, w, h):
-    """The same thing neglected: dull, a little askew, cracked and dusty, inside the same box."""
+def worn(body, w, h, askew=True):
+    """The same thing neglected: dull, a little askew (not what lies flat on a wall or floor),
+    cracked and dusty, inside the same box."""
     cx, cy = w / 2, h / 2
     cracks = [path(f"M{w * 0.3:.0f} {h * 0.15:.0f} L{w * 0.42:.0f} {h * 0.4:.0f} L{w * 0.36:.0f} {h * 0.55:.0f} "
                    f"L{w * 0.5:.0f} {h * 0.8:.0f}", stroke="#2b2219", width=max(2, w // 90)),
@@ -29,8 +30,9 @@ def worn(body, w, h):
                f"M{w * 0.18:.0f} 0 Q{w * 0.16:.0f} {h * 0.16:.0f} 0 {h * 0.18:.0f}",
                stroke="#efece4", width=2, extra='opacity="0.8"')
     return [WORN_DEFS,
-            f'<g transform="rotate(-3 {cx:.0f} {cy:.0f}) translate({cx:.0f} {cy:.0f}) scale(0.94) '
-            f'translate({-cx:.0f} {-cy:.0f})"><g filter="url(#worn)">{"".join(body)}</g>{"".join(cracks)}</g>'] + dust + [web]
+            f'<g transform="rotate({-3 if askew else 0} {cx:.0f} {cy:.0f}) translate({cx:.0f} {cy:.0f}) '
+            f'scale({0.94 if askew else 1}) translate({-cx:.0f} {-cy:.0f})"><g filter="url(#worn)">{"".join(body)}</g>'
+            f'{"".join(cracks)}</g>'] + dust + [web]
 
 
 # ---------------------------------------------------------------- drawers: (w, h) -> svg body
@@ -583,13 +585,13 @@ ROOMS = {
         ("chair", (1590, 560, 170, 250), chair("#7d2f35"), "add"),
         ("armchair", (430, 560, 280, 240), armchair("#5a6f3a"), "add"),
         ("globe", (850, 610, 140, 190), globe(), "add"),
-        ("safe", (2100, 610, 150, 150), safe(), "add"),
+        ("safe", (1800, 790, 150, 150), safe(), "add"),
         ("plant", (2110, 400, 140, 210), plant("#c0643c", "#3f8a3a", "tall"), "add"),
         ("coat_rack", (280, 420, 110, 360), lambda w, h: [line(w / 2, h * 0.08, w / 2, h * 0.97, "#5c3820", 10),
                                                          rect(w * 0.15, h * 0.95, w * 0.7, h * 0.05, "#5c3820", rx=5),
                                                          line(w / 2, h * 0.12, w * 0.1, 0, "#5c3820", 7), line(w / 2, h * 0.12, w * 0.9, 0, "#5c3820", 7),
                                                          ellipse(w * 0.3, h * 0.3, w * 0.28, h * 0.16, "#4a4a58")], "add"),
-        ("case_files", (1800, 790, 230, 150), boxes("#b58a52"), "add"),
+        ("case_files", (2040, 820, 230, 150), boxes("#b58a52"), "add"),
         ("floor_lamp", (710, 330, 110, 460), floor_lamp("#e9c46a"), "add"),
         ("door_open", (2292, 312, 176, 448), door_open(), "unlock"),
     ],
@@ -601,9 +603,9 @@ ROOMS = {
         ("clock", (1960, 90, 120, 120), clock("#b86a3a"), "add"),
         ("pendant", (1140, 40, 280, 260), pendant("#d86a5a"), "repair"),
         ("pots_rail", (1560, 420, 360, 150), small("pots"), "add"),
-        ("spice_rack", (500, 260, 160, 180), small("spices"), "add"),
-        ("fridge", (300, 360, 240, 420), fridge("#e8eef0"), "repair"),
-        ("stove", (700, 560, 300, 240), stove(), "repair"),
+        ("spice_rack", (300, 260, 160, 180), small("spices"), "add"),
+        ("fridge", (480, 360, 220, 420), fridge("#e8eef0"), "repair"),
+        ("stove", (710, 560, 290, 240), stove(), "repair"),
         ("sink", (1020, 560, 460, 240), sink_unit("#8fb8a8"), "repair"),
         ("counter", (1500, 560, 460, 240), cabinet("#8fb8a8", 2, 3, "#e0b64a"), "add"),
         ("kettle", (1540, 480, 110, 90), small("kettle", "#c0392b"), "add"),
@@ -630,7 +632,7 @@ ROOMS = {
         ("desk", (1660, 580, 320, 200), table("#7c8a94", "#5d6a76"), "add"),
         ("stool", (1280, 620, 120, 180), chair("#3c6fa8", "#5d6a76"), "add"),
         ("evidence_fridge", (2060, 420, 180, 340), fridge("#f4f4f4"), "add"),
-        ("plant", (420, 430, 120, 180), plant("#e8e2d4", "#2f6b34", "leafy"), "add"),
+        ("plant", (580, 256, 110, 170), plant("#e8e2d4", "#2f6b34", "leafy"), "add"),
         ("floor_mat", (560, 840, 700, 110), small("mat", "#5d6a76"), "add"),
         ("fingerprints", (2050, 150, 200, 220), lambda w, h: frame("#5d6a76", "flowers")(w, h) + [
             ellipse(w * fx, h * fy, w * 0.12, h * 0.1, "none", extra='stroke="#555" stroke-width="3"') for fx, fy in ((0.3, 0.35), (0.6, 0.6))], "add"),
@@ -645,8 +647,8 @@ ROOMS = {
         ("soap", (1190, 450, 60, 90), small("soap", "#7fbfa8"), "add"),
         ("towel_rail", (1260, 430, 220, 200), towel_rail(["#e9d3e0", "#cfe0f0"]), "add"),
         ("cubicle", (1560, 260, 300, 500), small("cubicle", "#6f9fb0"), "repair"),
-        ("dryer", (400, 380, 110, 140), small("dryer", "#e8e8e8"), "add"),
-        ("bin", (420, 660, 100, 120), small("bin", "#8a9aa3"), "add"),
+        ("dryer", (640, 480, 100, 130), small("dryer", "#e8e8e8"), "add"),
+        ("bin", (540, 660, 90, 110), small("bin", "#8a9aa3"), "add"),
         ("cabinet", (560, 200, 220, 260), cabinet("#f4f4f4", 1, 2, "#8a9aa3"), "add"),
         ("towel_shelf", (1920, 220, 260, 260), shelf("#d8d0c0", "towels", 2), "add"),
         ("plant", (1940, 560, 160, 220), plant("#3c6fa8", "#5aa04a", "leafy"), "add"),
@@ -664,14 +666,18 @@ ROOMS = {
         ("table", (1460, 700, 300, 160), table("#e8e2d4", "#3a3a3a"), "add"),
         ("chairs", (1280, 640, 660, 240), lambda w, h: chair("#d9a93f", "#3a3a3a")(w * 0.24, h) +
          [f'<g transform="translate({w * 0.76:.0f} 0)">{"".join(chair("#d9a93f", "#3a3a3a")(w * 0.24, h))}</g>'], "add"),
-        ("planters", (420, 700, 520, 160), small("planter", "#8a5a2b"), "add"),
+        ("planters", (620, 700, 480, 160), small("planter", "#8a5a2b"), "add"),
         ("bench", (2000, 660, 400, 200), small("bench", "#9a6a3c"), "add"),
         ("bird_feeder", (400, 250, 140, 200), small("feeder"), "add"),
-        ("lantern", (1050, 560, 110, 180), small("lantern"), "add"),
+        ("lantern", (1120, 560, 110, 180), small("lantern"), "add"),
         ("telescope", (2100, 420, 220, 260), small("telescope"), "add"),
-        ("herb_box", (960, 740, 300, 110), plant("#c0643c", "#4f9a44", "herbs"), "add"),
+        ("herb_box", (1900, 880, 300, 110), plant("#c0643c", "#4f9a44", "herbs"), "add"),
     ],
 }
+
+
+# Worn things that lie flat on a wall or the floor: dull and cracked, never askew.
+FLAT = {"tiles", "rug", "floor_boards", "railing"}
 
 
 def room_pieces(room):
@@ -680,7 +686,7 @@ def room_pieces(room):
     for name, (x, y, w, h), drawer, how in ROOMS[room]:
         body = drawer(w, h)
         if how == "repair":
-            out.append((f"{name}_worn", (x, y, w, h), worn(body, w, h)))
+            out.append((f"{name}_worn", (x, y, w, h), worn(body, w, h, askew=name not in FLAT)))
         out.append((name, (x, y, w, h), body))
     return out
 

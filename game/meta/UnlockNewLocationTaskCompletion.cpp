@@ -3,8 +3,10 @@
 #include "engine/assets/Schema.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "game/flow/GamePreferences.h"
 #include "game/flow/PrefKeys.h"
+#include "game/meta/LocationArrowStateController.h"
 #include "game/meta/MetaGameController.h"
 #include "game/meta/MetaGameLocation.h"
 #include "game/meta/MetaGameTask.h"
@@ -58,6 +60,10 @@ void UnlockNewLocationTaskCompletion::RepairRestoredUnlock() {
         next.Unlock();
         if (GamePreferences::Get(PrefKeys::REACHED_META_LOCATION) < next.GetLocationIndex()) {
             GamePreferences::Set(PrefKeys::REACHED_META_LOCATION, next.GetLocationIndex());
+        }
+        // The ways drawn in this location were set up while it was still locked.
+        for (LocationArrowStateController* arrow : stage::World::FindObjectsOfType<LocationArrowStateController>()) {
+            arrow->ShowState();
         }
     }
     GetObject()->SetActive(true);
