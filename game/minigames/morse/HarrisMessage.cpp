@@ -1,7 +1,5 @@
 #include "game/minigames/morse/HarrisMessage.h"
 
-#include <memory>
-
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/assets/Schema.h"
 #include "engine/assets/TypeRegistry.h"
@@ -208,11 +206,13 @@ void HarrisMessage::RegisterClick(bool hit) {
     PlayClip(_registerClickSource, _wrongClick);
     if (wrongClickes < MISSES_TO_LOSE) return;
     _canCallDialog = false;
+    // The rewind is due first: a message that cannot be shown closes at once, and its close
+    // must find the rewind pending, or the rewind would stop the strip's next run.
+    RegisterWin(false);
     stage::Ref<HarrisMessage> self(this);
     ShowMessageConversation(_dialogEndId, nullptr, [self] {
         if (HarrisMessage* morse = self.Get()) morse->AfterLossConversation();
     });
-    RegisterWin(false);
 }
 
 void HarrisMessage::AfterLossConversation() {
@@ -279,14 +279,18 @@ stage::Routine HarrisMessage::WinAnimation() {
     for (const auto* source : {&_morseSource, &_registerClickSource, &_telegraphSource}) {
         if (stage::AudioSource* s = source->Get()) s->Stop();
     }
-    auto faded = std::make_shared<bool>(false);
+    // A member flag, not a shared one: the waiting condition holds nothing that must be freed.
+    _darkened = false;
     if (BlackBackgroundAnimation* black = _blackBackground.Get()) {
         black->GetObject()->SetActive(true);
-        black->Appear(0.6f, [faded] { *faded = true; });
+        stage::Ref<HarrisMessage> self(this);
+        black->Appear(0.6f, [self] {
+            if (HarrisMessage* morse = self.Get()) morse->_darkened = true;
+        });
     } else {
-        *faded = true;
+        _darkened = true;
     }
-    co_await stage::Until([faded] { return *faded; });
+    co_await stage::Until([this] { return _darkened; });
     if (stage::SkeletonAnimation* figure = _harrysMessage.Get()) {
         figure->GetObject()->SetActive(true);
         figure->SetAnimation(0, "idle", true);

@@ -114,6 +114,7 @@ private:
     std::string _dialogEndId = "/Conversations/Part_2/Chapter_14/Chapter_14_Episode_4_2";
     bool _canCallDialog = true;
     bool _winAnimationRunning = false;
+    bool _darkened = false;
     stage::RoutineHandle _lampFlash;
     stage::RoutineHandle _pendingRestart;
 };
