@@ -17,8 +17,14 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import meta_art as art  # noqa: E402
+import meta_rooms as rooms  # noqa: E402
 import meta_scene  # noqa: E402
+from meta_room_texts import ROOM_CONVERSATIONS, ROOM_TASKS  # noqa: E402
 from meta_texts import CONVERSATIONS, LANGS, META_TUTORIAL, STRINGS, TASKS  # noqa: E402
+
+TASKS.update(ROOM_TASKS)
+for _index, _conversations in ROOM_CONVERSATIONS.items():
+    CONVERSATIONS.setdefault(_index, {}).update(_conversations)
 
 SPEAKERS = {"nora": "LEFT", "felix": "RIGHT"}
 
@@ -57,8 +63,55 @@ RECEPTION = [
      ("reception_filing_cabinet", "REPAIR", 1, "cabinet")],
     [("reception_telephone", "REPAIR", 2, "telephone"),
      ("reception_bookcase", "REPAIR", 1, "bookcase"),
-     ("reception_certificate", "REPAIR", 1, "certificate")],
+     ("reception_open_office", "UNLOCK", 1, "unlock")],
 ]
+
+# Locations 3 to 7, the rooms behind the reception: every task adds a piece of furniture or
+# mends a worn one (meta_rooms.ROOMS); the last task of each but the balcony opens the next room.
+# (index, room, registry type, the next room's type or None, clusters of (piece, price)); the
+# dialog shows four lines, so no cluster has more.
+ROOM_LOCATIONS = [
+    (3, "office", "OFFICE", "KITCHEN", [
+        [("desk", 1), ("blinds", 1), ("chair", 2), ("desk_lamp", 1)],
+        [("bookshelf", 2), ("rug", 2), ("clock", 1), ("ceiling_fan", 2)],
+        [("typewriter", 2), ("map_board", 2), ("frames", 2), ("radio", 1)],
+        [("armchair", 2), ("floor_lamp", 2), ("globe", 2), ("coat_rack", 2)],
+        [("safe", 2), ("plant", 2), ("case_files", 3), ("door_open", 3)]]),
+    (4, "kitchen", "KITCHEN", "LABORATORY", [
+        [("fridge", 1), ("stove", 2), ("sink", 2), ("tiles", 2)],
+        [("counter", 2), ("upper_cupboards", 2), ("pendant", 2), ("curtains", 2)],
+        [("kettle", 1), ("toaster", 2), ("coffee_machine", 2), ("shelf_jars", 2)],
+        [("spice_rack", 2), ("pots_rail", 2), ("herbs", 2)],
+        [("table", 2), ("chairs", 2), ("rug", 2)],
+        [("clock", 2), ("fruit_bowl", 1), ("door_open", 3)]]),
+    (5, "laboratory", "LABORATORY", "RESTROOM", [
+        [("bench", 2), ("pendant", 2), ("chemicals", 2), ("microscope", 2)],
+        [("flasks", 2), ("scales", 2), ("fume_hood", 3), ("stool", 1)],
+        [("desk", 2), ("computer", 2), ("chalkboard", 2), ("evidence_fridge", 3)],
+        [("fingerprints", 2), ("plant", 2), ("floor_mat", 2), ("door_open", 3)]]),
+    (6, "restroom", "RESTROOM", "BALCONY", [
+        [("washbasin", 2), ("tiles", 2), ("mirror", 2), ("lamp", 2)],
+        [("cubicle", 3), ("soap", 1), ("towel_rail", 2), ("bin", 2)],
+        [("dryer", 2), ("cabinet", 2), ("towel_shelf", 2), ("blind", 2)],
+        [("picture", 2), ("plant", 2), ("mat", 3), ("door_open", 3)]]),
+    (7, "balcony", "BALCONY", None, [
+        [("railing", 3), ("floor_boards", 3), ("planters", 2), ("herb_box", 2)],
+        [("table", 2), ("chairs", 2), ("parasol", 3), ("bird_feeder", 1)],
+        [("bench", 2), ("lantern", 2), ("telescope", 2), ("string_lights", 3)]]),
+]
+PREVIOUS = {3: "RECEPTION", 4: "OFFICE", 5: "KITCHEN", 6: "LABORATORY", 7: "RESTROOM"}
+
+
+def room_task_name(room, piece, next_type):
+    return f"{room}_open_{next_type.lower()}" if piece == "door_open" else f"{room}_{piece}"
+
+
+def room_clusters(index):
+    """The location's clusters as (info name, kind, price, piece), as the other locations list them."""
+    _, room, _, next_type, clusters = next(r for r in ROOM_LOCATIONS if r[0] == index)
+    how = {n: h for n, _, _, h in rooms.ROOMS[room]}
+    return [[(room_task_name(room, piece, next_type), {"add": "REPAIR", "repair": "REPAIR", "unlock": "UNLOCK"}[how[piece]],
+              price, piece) for piece, price in cluster] for cluster in clusters]
 
 
 def world(x, y):
@@ -298,7 +351,7 @@ def way(loc, target, position, label_key):
     return "#" + oid
 
 
-def root(loc, name, tiles, blur, clusters, intro, extra_components=()):
+def root(loc, name, tiles, blur, clusters, intro, extra_components=(), opening=lambda c: f"Cluster_{c}"):
     children = []
     for i, (sprite, x) in enumerate(tiles):
         children.append({"id": f"tile{i}", "name": f"Background_{i}", "transform": {"position": [x, 0]},
@@ -309,7 +362,7 @@ def root(loc, name, tiles, blur, clusters, intro, extra_components=()):
     for c, refs in enumerate(clusters, start=1):
         cluster_objects.append({"id": f"cluster_{c}", "name": f"Cluster_{c}",
                                 "components": [{"type": "Cluster", "_tasksForCurrCluster": refs,
-                                                "_conversation": conversation_path(loc.index, f"Cluster_{c}")}]})
+                                                "_conversation": conversation_path(loc.index, opening(c))}]})
     children.append({"id": "clusters", "name": "Clusters", "children": cluster_objects})
     children += loc.children
     return {"id": "root", "name": name,
@@ -322,20 +375,28 @@ def root(loc, name, tiles, blur, clusters, intro, extra_components=()):
             "children": children}
 
 
-def end_conversation(index, cluster, kind, i):
+NEXT_NAME = {2: "Reception", 3: "Office", 4: "Kitchen", 5: "Laboratory", 6: "Restroom", 7: "Balcony"}
+
+
+def end_conversation(index, kind, i, last):
     if kind == "UNLOCK":
-        return "Unlock_Reception"
+        return f"Unlock_{NEXT_NAME[index + 1]}"
+    if index >= 3:
+        # The rooms behind the reception share one end per room; the balcony's last task ends the renovation.
+        return "All_Done" if index == 7 and last else "Task_Done"
     return f"Task_Done_{(i % 3) + 1}"
 
 
 def write_tasks(assets, index, clusters):
     i = 0
+    total = sum(len(c) for c in clusters)
     for cluster in clusters:
         for info, kind, price, _ in cluster:
             for lang in LANGS:
                 write_json(assets / "resources" / "languages" / lang / "MetaGameTasks" / f"Location_{index}" / f"{info}.asset.json",
                            {"type": "MetaGameTaskInfo", "_locationIndex": index, "_starsCount": price,
-                            "_description": TASKS[info][lang], "_conversationId": end_conversation(index, cluster, kind, i)})
+                            "_description": TASKS[info][lang],
+                            "_conversationId": end_conversation(index, kind, i, i + 1 == total)})
             i += 1
 
 
@@ -363,6 +424,10 @@ def write_art(assets):
     write(assets / "art" / "downloadable" / "reception.svg", art.reception_background())
     for name, (x, y, w, h), body in art.reception_pieces():
         write(assets / "art" / "downloadable" / "pieces" / f"reception_{name}.svg", art.svg(w, h, "\n".join(body)))
+    for _, room, _, _, _ in ROOM_LOCATIONS:
+        write(assets / "art" / "downloadable" / f"meta_{room}.svg", rooms.room_background_svg(room))
+        for name, (x, y, w, h), body in rooms.room_pieces(room):
+            write(assets / "art" / "downloadable" / "pieces" / f"meta_{room}_{name}.svg", art.svg(w, h, "\n".join(body)))
 
 
 def build_reception(sprite_of):
@@ -394,11 +459,16 @@ def build_reception(sprite_of):
             elif kind == "SELECTION":
                 kids, icons = selection(loc, c, info, kind, what)
                 effect = {"type": "SelectionTaskCompletion"}
+            elif kind == "UNLOCK":
+                # The door to the office opens; a restore shows it open once the office is unlocked.
+                kids = []
+                loc.piece("office_door_open", order=3, parent=kids)
+                effect = {"type": "UnlockNewLocationTaskCompletion", "_locationType": "OFFICE"}
+                icons = [sprite_of("office_door_open")]
             else:
                 names = {"ceiling_lamp": ["lamp_new"], "clock": ["clock"], "coat_stand": ["coat_stand"],
                          "coffee_table": ["coffee_table"], "paintings": ["painting_a", "painting_b"],
-                         "cabinet": ["cabinet"], "telephone": ["telephone"], "bookcase": ["bookcase"],
-                         "certificate": ["certificate"]}[what]
+                         "cabinet": ["cabinet"], "telephone": ["telephone"], "bookcase": ["bookcase"]}[what]
                 appear = [loc.piece(n, order=4 if n == "telephone" else 2, active=False) for n in names]
                 before = [loc.piece("lamp_broken", order=2)] if what == "ceiling_lamp" else []
                 x, y, w, h = boxes[names[0]]
@@ -411,6 +481,38 @@ def build_reception(sprite_of):
     back = way(loc, "OUTDOOR", world(420, 690), "meta.location_1")
     office = way(loc, "OFFICE", world(2150, 690), "meta.location_3")
     return loc, clusters, [back, office]
+
+
+def build_room(index, sprite_of):
+    """A room behind the reception: each task adds or mends one piece; the last opens the next room."""
+    _, room, _, next_type, _ = next(r for r in ROOM_LOCATIONS if r[0] == index)
+    boxes = {n: b for n, b, _ in rooms.room_pieces(room)}
+    order = {n: i + 1 for i, (n, _, _, _) in enumerate(rooms.ROOMS[room])}
+    how = {n: h for n, _, _, h in rooms.ROOMS[room]}
+    loc = Location(index, f"{room}_", sprite_of, boxes)
+    sparkle = ["#FFF2B0FF", "#FFD04000"]
+    clusters = []
+    for c, cluster in enumerate(room_clusters(index), start=1):
+        refs = []
+        for info, kind, price, piece in cluster:
+            kids = None
+            if how[piece] == "unlock":
+                kids = []
+                loc.piece(piece, order=order[piece], parent=kids)
+                effect = {"type": "UnlockNewLocationTaskCompletion", "_locationType": next_type}
+            else:
+                appear = [loc.piece(piece, order=order[piece], active=False)]
+                gone = [loc.piece(f"{piece}_worn", order=order[piece])] if how[piece] == "repair" else []
+                x, y, w, h = boxes[piece]
+                spark = loc.particles(f"{piece}_sparkle", world(x + w / 2, y + h / 2), sparkle, burst=True)
+                effect = {"type": "AddOrRepairItemCompletion", "_needToAppear": appear, "_needToGone": gone,
+                          "_particle": spark}
+            refs.append(task_object(loc, c, info, kind, [sprite_of(piece)], effect, (), kids))
+        clusters.append(refs)
+    ways = [way(loc, PREVIOUS[index], world(420, 690), f"meta.location_{index - 1}")]
+    if next_type:
+        ways.append(way(loc, next_type, world(2150, 690), f"meta.location_{index + 1}"))
+    return loc, clusters, ways
 
 
 def main():
@@ -441,6 +543,20 @@ def main():
     write_tasks(assets, 2, RECEPTION)
     write_conversations(assets, 2)
 
+    # Locations 3 to 7, downloadable like the reception
+    for index, room, _, _, _ in ROOM_LOCATIONS:
+        pictures = lambda n, room=room: f"Part1/Downloadable/meta_{room}_{n}"  # noqa: E731
+        loc_n, clusters_n, ways_n = build_room(index, pictures)
+        tiles = [(f"Part1/Downloadable/meta_{room}_0", -6.4), (f"Part1/Downloadable/meta_{room}_1", 6.4)]
+        template_n = root(loc_n, str(index), tiles, f"Part1/Downloadable/meta_{room}_blur", clusters_n, "Intro", ways_n,
+                          opening=lambda c: "Cluster_1" if c == 1 else "Cluster_Next")
+        folder = assets / "downloadable" / f"meta_game_{index}"
+        write_json(folder / f"{index}.template.json", template_n)
+        write_json(folder / "pack.json", {"pictures": [t for t, _ in tiles] +
+                                          [pictures(n) for n, _, _ in rooms.room_pieces(room)]})
+        write_tasks(assets, index, room_clusters(index))
+        write_conversations(assets, index)
+
     for lang in LANGS:
         write_json(assets / "resources" / "languages" / lang / "MetaGame" / "Strings.strings.json",
                    {k: v[lang] for k, v in STRINGS.items()})
@@ -459,9 +575,9 @@ def main():
     entry = next(a for a in atlases["atlases"] if a["name"] == "meta_pieces")
     text = text[:start] + json.dumps(entry) + text[end:]
     atlases_path.write_text(text, encoding="utf-8")
-    print(f"location 1: {sum(len(c) for c in OUTDOOR)} tasks in {len(OUTDOOR)} clusters; "
-          f"location 2: {sum(len(c) for c in RECEPTION)} tasks in {len(RECEPTION)} clusters; "
-          f"{len(names)} installed pieces")
+    counts = [(1, OUTDOOR), (2, RECEPTION)] + [(r[0], room_clusters(r[0])) for r in ROOM_LOCATIONS]
+    print("; ".join(f"location {i}: {sum(len(c) for c in cl)} tasks in {len(cl)} clusters, "
+                    f"{sum(t[2] for c in cl for t in c)} stars" for i, cl in counts) + f"; {len(names)} installed pieces")
 
 
 if __name__ == "__main__":

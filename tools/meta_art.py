@@ -365,7 +365,9 @@ def reception_pieces():
               [rect(10, y, 240, 80, "#3b2415") for y in (10, 110, 210)] +
               [rect(16 + i * 26, y + 10, 20, 70, ["#a33", "#3a6", "#36a", "#c93", "#639", "#aa4", "#4aa", "#a55", "#558"][i], rx=2)
                for y in (10, 110, 210) for i in range(9)]))
-    p.append(("certificate", (1100, 110, 200, 150), [rect(0, 0, 200, 150, "#3a2a20"), rect(10, 10, 180, 130, "#f5efdc"),
-                                                    rect(40, 34, 120, 10, "#8a6a3a"), rect(50, 60, 100, 6, "#8a6a3a"),
-                                                    ellipse(150, 110, 20, 20, "#c0392b")]))
+    # The door to the office, open once the last task is done
+    p.append(("office_door_open", (2292, 312, 176, 448), [rect(0, 0, 176, 448, "#f3cf7a"),
+                                                         poly([(0, 448), (176, 448), (140, 320), (36, 320)], "#d9a85b"),
+                                                         poly([(0, 0), (42, 26), (42, 424), (0, 448)], "#6b4a31"),
+                                                         ellipse(32, 232, 5, 8, "#d4a843")]))
     return p

@@ -119,11 +119,10 @@ TASKS = {
     "reception_bookcase": T("Put up a bookcase", "Installer une bibliothèque", "Montare una libreria", "Poner una estantería",
                             "Ein Bücherregal aufstellen", "Поставить книжный шкаф", "Montar uma estante",
                             "책장 들여놓기", "本棚を置く", "摆一个书架"),
-    "reception_certificate": T("Frame the agency's licence", "Encadrer la licence de l'agence",
-                               "Incorniciare la licenza dell'agenzia", "Enmarcar la licencia de la agencia",
-                               "Die Lizenz der Agentur rahmen", "Повесить в рамке лицензию агентства",
-                               "Emoldurar a licença da agência", "사무소 허가증 액자에 걸기", "事務所の許可証を額に入れる",
-                               "把事务所的执照装进相框"),
+    "reception_open_office": T("Open the way into the office", "Ouvrir l'accès au bureau", "Aprire la strada verso l'ufficio",
+                               "Abrir el paso al despacho", "Den Weg ins Büro öffnen", "Открыть проход в кабинет",
+                               "Abrir o caminho para o escritório", "사무실로 가는 길 열기", "オフィスへの道を開く",
+                               "打开通往办公室的门"),
 }
 
 # Conversations: location -> name -> list of (speaker, line in ten languages)

@@ -73,9 +73,9 @@ stage::Routine JacobLightsOffCutscene::LightsOff() {
     SetShown(_lightsOffAnim.Get(), false);
     stage::Object* minigame = _minigame.Get();
     if (!minigame) {
-        // The electrical box puzzle is not part of this build yet: the lights come back by
-        // themselves, without marking the box as solved.
-        stage::Log::Write("CUTSCENE", "no electrical box minigame in the scene; the lights come back without it");
+        // A scene without its box must not leave the street dark for good: the lights come back,
+        // but the box is not marked solved.
+        stage::Log::Write("CUTSCENE", "the scene has no electrical box (_minigame); the lights come back without it");
         MinigameIsOver();
         co_return;
     }

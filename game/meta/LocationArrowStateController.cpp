@@ -24,6 +24,10 @@ void LocationArrowStateController::Describe(stage::Schema<LocationArrowStateCont
 void LocationArrowStateController::Awake() {
     stage::Animator* lockAnimator = _lockedState ? _lockedState->GetComponent<stage::Animator>() : nullptr;
     if (lockAnimator) lockAnimator->SetEnabled(false);
+    ShowState();
+}
+
+void LocationArrowStateController::ShowState() {
     _currLocation = &MetaGameLocation::GetLocationByType(_type);
     _isUnlocked = _currLocation->IsUnlocked();
     if (stage::Object* o = _unlockedState.Get()) o->SetActive(_isUnlocked);

@@ -22,6 +22,8 @@ public:
     static void Describe(stage::Schema<LocationArrowStateController>& s);
 
     bool IsUnlocked() const { return _isUnlocked; }
+    // Reads the target's unlocked flag again and shows the way open or locked.
+    void ShowState();
 
 protected:
     void Awake() override;

@@ -13,6 +13,7 @@
 #include "game/content/AssetLoader.h"
 #include "game/content/DownloadableContentController.h"
 #include "game/economy/MetaRewardBox.h"
+#include "game/economy/RewardGrants.h"
 #include "game/episode/BackgroundScaler.h"
 #include "game/flow/GamePreferences.h"
 #include "game/flow/LevelLoaderManager.h"
@@ -90,9 +91,48 @@ stage::Routine MetaGameController::SceneStart() {
         introDue = true;
     }
     co_await LoadReachedMetaLocation();
-    if (!self || !introDue) co_return;
+    if (!self) co_return;
+    if (!introDue) {
+        ShowOwedReward();
+        co_return;
+    }
     if (stage::Object* badge = _newTaskIcon.Get()) badge->SetActive(true);
     if (MetaTasksController* tasks = _tasksController.Get()) tasks->ShowIntroConversation();
+}
+
+int MetaGameController::OwedRewardLocation() {
+    for (const MetaGameLocation* location : MetaGameLocation::Locations()) {
+        const int index = location->GetLocationIndex();
+        // Only the unlock task opens the next location, and its purchase is stored together with it.
+        const bool earned = location->IsLast() ? location->AllLevelsArePassed()
+                                               : MetaGameLocation::GetLocationByIndex(index + 1).IsUnlocked();
+        if (earned && !RewardGrants::WasGranted(RewardGrants::MetaRewardId(index))) return index;
+    }
+    return 0;
+}
+
+void MetaGameController::ShowOwedReward() {
+    const int owed = OwedRewardLocation();
+    if (owed == 0 || !sInstantiated) return;
+    stage::Log::Write("META", "the reward of meta location " + std::to_string(owed) + " was never collected; offered again");
+    if (stage::Object* dialog = _tasksDialog.Get()) dialog->SetActive(true);
+    if (TasksDialog* dialog = _tasksDialogController.Get()) dialog->HideGiftIcon();
+    if (stage::Object* icon = _tasksDialogIcon.Get()) icon->SetActive(false);
+    const stage::Ref<MetaGameController> self(this);
+    ShowRewardBox(
+        [self] {
+            MetaGameController* me = self.Get();
+            if (!me) return;
+            me->SetVisibilityToTasksIcon();
+            // Closed during the way into a new location: its intro has not played yet.
+            const MetaGameLocation& shown = MetaGameLocation::GetLocationByIndex(me->_currentLocationIndex);
+            const int reached = GamePreferences::Get(PrefKeys::REACHED_META_LOCATION);
+            if (me->_currentLocationIndex == reached && shown.GetPassedTasksCount() == 0 && reached > 1) {
+                if (stage::Object* badge = me->_newTaskIcon.Get()) badge->SetActive(true);
+                if (MetaTasksController* tasks = me->_tasksController.Get()) tasks->ShowIntroConversation();
+            }
+        },
+        owed);
 }
 
 stage::Routine MetaGameController::LoadReachedMetaLocation() {
@@ -256,17 +296,17 @@ void MetaGameController::GetReward(std::function<void()> onComplete) {
     }
 }
 
-void MetaGameController::ShowRewardBox(std::function<void()> onComplete) {
+void MetaGameController::ShowRewardBox(std::function<void()> onComplete, int locationIndex) {
+    const int index = locationIndex > 0 ? locationIndex : _currentLocationIndex;
     stage::Object* reward = _getReward.Get();
     MetaRewardBox* box = reward ? reward->GetComponent<MetaRewardBox>() : nullptr;
     if (!box) {
-        stage::Log::Write("META", "no reward box for meta location " + std::to_string(_currentLocationIndex) +
-                                      "; going on without it");
+        stage::Log::Write("META", "no reward box for meta location " + std::to_string(index) + "; going on without it");
         CloseTasksDialog();
         if (onComplete) onComplete();
         return;
     }
-    box->SetLocationIndex(_currentLocationIndex);
+    box->SetLocationIndex(index);
     const stage::Ref<MetaGameController> self(this);
     box->SetOnCompleteAction([self, onComplete = std::move(onComplete)] {
         // The gift is collected: the dialog behind it gives way to what follows.

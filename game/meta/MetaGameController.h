@@ -66,6 +66,9 @@ public:
     stage::Object* GetLoadedLocation() const;
     const MetaGameLocation* GetCurrentLocation() const { return _currLocation; }
     int GetTaskAnimationEnds() const { return _taskAnimationEnds; }
+    // The first location whose reward was earned (its unlock task bought, or every task of the
+    // last location) and never collected: a game closed or killed with the box on screen. 0: none.
+    static int OwedRewardLocation();
 
 protected:
     void Awake() override;
@@ -80,7 +83,10 @@ private:
     // Steps shared by the first load and a switch: content in, fitted, restored.
     stage::Routine PlaceLocation(int index, bool readProgress);
     stage::Routine Bounce(stage::Ref<stage::Object> item);
-    void ShowRewardBox(std::function<void()> onComplete);
+    // The box with the reward of the given location (0: the shown one).
+    void ShowRewardBox(std::function<void()> onComplete, int locationIndex = 0);
+    // A location reward earned and never collected, offered again on entry.
+    void ShowOwedReward();
 
     // Configuration
     stage::Ref<stage::Object> _selectionPanel;

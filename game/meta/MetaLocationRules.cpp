@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -30,10 +31,27 @@ std::vector<std::string> Types(const json& o) {
     return out;
 }
 
+// The location types by their index - 1, as the templates name them.
+const char* const TYPE_NAMES[] = {"OUTDOOR", "RECEPTION", "OFFICE", "KITCHEN", "LABORATORY", "RESTROOM", "BALCONY"};
+
+// The index of the location an unlock effect opens (a name or the enum's number), 0 when unknown.
+int UnlockTarget(const json& component) {
+    const json target = component.value("_locationType", json());
+    for (int i = 0; i < 7; ++i) {
+        if ((target.is_string() && target.get<std::string>() == TYPE_NAMES[i]) ||
+            (target.is_number_integer() && target.get<int>() == i)) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
 struct Walk {
     std::string where;
     stage::ContentReport& report;
     int tasks = 0;
+    // Where each unlock effect leads (location indexes).
+    std::vector<int> unlocks;
 
     void Visit(const json& o, const std::string& pointer) {
         if (!o.is_object()) return;
@@ -52,6 +70,7 @@ struct Walk {
             }
         }
         for (const json& c : o.value("components", json::array())) {
+            if (c.is_object() && c.value("type", "") == "UnlockNewLocationTaskCompletion") unlocks.push_back(UnlockTarget(c));
             if (c.is_object() && c.value("type", "") == "Cluster") {
                 const size_t n = c.contains("_tasksForCurrCluster") && c["_tasksForCurrCluster"].is_array()
                                      ? c["_tasksForCurrCluster"].size()
@@ -79,12 +98,23 @@ void CheckTemplate(const fs::path& file, const fs::path& assetsFolder, int index
             report.Error(where, "/components", std::string("the location's root needs a ") + needed);
         }
     }
-    Walk walk{where, report};
+    Walk walk{where, report, 0, {}};
     walk.Visit(root, "");
     const int expected = MetaGameLocation::GetLocationByIndex(index).GetTotalTasksCount();
     if (walk.tasks != expected) {
         report.Error(where, "/", "location " + std::to_string(index) + " has " + std::to_string(walk.tasks) +
                                      " tasks; the location registry counts " + std::to_string(expected));
+    }
+    // The way on: every location but the last has one task that opens the next, or the
+    // locations behind it can never be reached; the last one has none to open.
+    const bool last = MetaGameLocation::GetLocationByIndex(index).IsLast();
+    const int wanted = last ? 0 : 1;
+    if (int(walk.unlocks.size()) != wanted) {
+        report.Error(where, "/", "location " + std::to_string(index) + " has " + std::to_string(walk.unlocks.size()) +
+                                     " unlock tasks; it needs " + std::to_string(wanted));
+    } else if (!last && walk.unlocks[0] != index + 1) {
+        report.Error(where, "/", "location " + std::to_string(index) + "'s unlock task must open location " +
+                                     std::to_string(index + 1) + " (" + TYPE_NAMES[index] + ")");
     }
 }
 
@@ -102,7 +132,14 @@ int MetaLocationRules::Check(const fs::path& assetsFolder, stage::ContentReport&
     for (int index = 2; index < MetaGameLocation::sTotalLocationsCount; ++index) {
         const std::string name = std::to_string(index);
         const fs::path file = assetsFolder / "downloadable" / ("meta_game_" + name) / (name + ".template.json");
-        if (!fs::is_regular_file(file)) continue;
+        if (!fs::is_regular_file(file)) {
+            // A content set with downloadable packages serves every location, or the chain breaks there.
+            if (fs::is_directory(assetsFolder / "downloadable")) {
+                report.Error("downloadable/meta_game_" + name + "/" + name + ".template.json", "/",
+                             "meta location " + name + " is missing; the location before it opens it");
+            }
+            continue;
+        }
         CheckTemplate(file, assetsFolder, index, report);
         ++checked;
     }

@@ -1,7 +1,12 @@
 #include "game/meta/UnlockNewLocationTaskCompletion.h"
 
 #include "engine/assets/Schema.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "game/flow/GamePreferences.h"
+#include "game/flow/PrefKeys.h"
+#include "game/meta/LocationArrowStateController.h"
 #include "game/meta/MetaGameController.h"
 #include "game/meta/MetaGameLocation.h"
 #include "game/meta/MetaGameTask.h"
@@ -19,7 +24,10 @@ void UnlockNewLocationTaskCompletion::Start() {
 }
 
 void UnlockNewLocationTaskCompletion::Complete(int /*taskIndex*/, bool withAnimation) {
-    if (!withAnimation) return;
+    if (!withAnimation) {
+        RepairRestoredUnlock();
+        return;
+    }
     MetaGameController* meta = MetaGameController::Instance.Get();
     if (!meta) return;
     meta->CompleteLocation(_locationType);
@@ -39,6 +47,26 @@ void UnlockNewLocationTaskCompletion::Complete(int /*taskIndex*/, bool withAnima
             m->UnlockNextLocation(next);
         }
     });
+}
+
+void UnlockNewLocationTaskCompletion::RepairRestoredUnlock() {
+    // The purchase stores the unlock with it, so a restored unlock task whose location is still
+    // locked is progress stored before this place held the unlock task (its tasks were bought
+    // under other content): the way opens now rather than the chain ending here for good.
+    MetaGameLocation& next = MetaGameLocation::GetLocationByType(_locationType);
+    if (!next.IsUnlocked()) {
+        stage::Log::Write("META", "the unlock task of a restored location was done with " + next.GetPrefPrefix() +
+                                      " still locked; opening it");
+        next.Unlock();
+        if (GamePreferences::Get(PrefKeys::REACHED_META_LOCATION) < next.GetLocationIndex()) {
+            GamePreferences::Set(PrefKeys::REACHED_META_LOCATION, next.GetLocationIndex());
+        }
+        // The ways drawn in this location were set up while it was still locked.
+        for (LocationArrowStateController* arrow : stage::World::FindObjectsOfType<LocationArrowStateController>()) {
+            arrow->ShowState();
+        }
+    }
+    GetObject()->SetActive(true);
 }
 
 }  // namespace hog

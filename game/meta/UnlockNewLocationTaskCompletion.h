@@ -23,6 +23,9 @@ protected:
     void Start() override;
 
 private:
+    // A restored done task whose location is still locked opens it.
+    void RepairRestoredUnlock();
+
     // Configuration
     MetaGameLocationType _locationType = MetaGameLocationType::RECEPTION;
 };

@@ -418,7 +418,7 @@ TEST_F(CutsceneBinary, TheBarberWalksIntoTheTrapAndTheCutsceneCompletesItsEpisod
     EXPECT_FALSE(a[end + 2]["objects"][0].value("active", true)) << "the night lifts";
 }
 
-TEST_F(CutsceneBinary, TheLampsGoOutAndWithoutTheElectricalBoxInThisBuildTheyComeBackForPlay) {
+TEST_F(CutsceneBinary, TheLampsGoOutAndTheElectricalBoxTurnedAllOnBringsThemBackForPlay) {
     StoreReachedEpisode(6, 2);
     const std::string enter = EnterReachedEpisode();
     ASSERT_FALSE(enter.empty());
@@ -427,6 +427,12 @@ TEST_F(CutsceneBinary, TheLampsGoOutAndWithoutTheElectricalBoxInThisBuildTheyCom
 
     StoreReachedEpisode(6, 2);
     const std::string cutscene = "Chapter_6/Cutscenes/LampsGoOut";
+    const std::string box = cutscene + "/ElectricalBoxMinigame";
+    std::string presses;
+    // The box's switches as a finger presses them: I, II and III turn the wired row all on.
+    for (const char* n : {"I", "II", "III"}) {
+        presses += Line({{"cmd", "tap"}, {"path", box + "/Switches/Switch_" + n}}) + Line({{"cmd", "wait"}, {"seconds", 0.4}});
+    }
     const std::string script = enter + Line({{"cmd", "find"}, {"path", cutscene + "/JacobMarr"}, {"all", true}}) +
                                PressThrough(3) +
                                Line({{"cmd", "until"}, {"path", PANEL}, {"active", true}, {"timeout", 3}}) +
@@ -434,7 +440,13 @@ TEST_F(CutsceneBinary, TheLampsGoOutAndWithoutTheElectricalBoxInThisBuildTheyCom
                                Line({{"cmd", "screenshot"}, {"file", shots + "/cutscene_lamps_out.png"}}) +
                                Line({{"cmd", "find"}, {"path", cutscene + "/JacobMarr"}, {"all", true}}) +
                                PressThrough(2) +
+                               Line({{"cmd", "until"}, {"path", box}, {"active", true}, {"timeout", 8}}) +
+                               Line({{"cmd", "wait"}, {"seconds", 0.6}}) +
+                               Line({{"cmd", "screenshot"}, {"file", shots + "/binary_electrical_box_start.png"}}) +
+                               Line({{"cmd", "prefs"}, {"global", "SURGERY_MINIGAME_IS_PASSED"}}) + presses +
+                               Line({{"cmd", "screenshot"}, {"file", shots + "/binary_electrical_box_solved.png"}}) +
                                Line({{"cmd", "until"}, {"path", WORDS_PANEL}, {"active", true}, {"timeout", 8}}) +
+                               Line({{"cmd", "find"}, {"path", box}, {"all", true}}) +
                                Line({{"cmd", "tap"}, {"path", objects[0]}}) +
                                Line({{"cmd", "until"}, {"path", "Episode"}, {"component", "GameController"},
                                      {"field", "foundedWordsCount"}, {"equals", 1}, {"timeout", 1}}) +
@@ -442,12 +454,14 @@ TEST_F(CutsceneBinary, TheLampsGoOutAndWithoutTheElectricalBoxInThisBuildTheyCom
     const std::vector<json> a = RunScript(script);
     const size_t start = CommandCount(enter);
     const size_t dark = start + 1 + PressAnswers(3) + 3;
-    ASSERT_EQ(a.size(), dark + 1 + PressAnswers(2) + 5) << Read("answers.txt") << Read("log.txt");
+    const size_t opened = dark + 1 + PressAnswers(2) + 3;
+    ASSERT_EQ(a.size(), opened + 1 + 6 + 7) << Read("answers.txt") << Read("log.txt");
     ExpectAllOk(a);
     // The lamplighter is in the street until the lights die, then gone.
     EXPECT_TRUE(a[start]["objects"][0].value("active", false)) << a[start].dump();
     EXPECT_FALSE(a[dark]["objects"][0].value("active", true)) << a[dark].dump();
-    // The box is not solved by the lights coming back on their own.
-    EXPECT_FALSE(a[a.size() - 2].value("exists", true)) << a[a.size() - 2].dump();
-    EXPECT_NE(Read("log.txt").find("no electrical box minigame"), std::string::npos) << Read("log.txt");
+    // Not solved while the box is open; solved once its switches are all on, and the box is gone.
+    EXPECT_FALSE(a[opened].value("exists", true)) << a[opened].dump();
+    EXPECT_FALSE(a[a.size() - 5]["objects"][0].value("active", true)) << a[a.size() - 5].dump();
+    EXPECT_TRUE(a[a.size() - 2].value("exists", false)) << a[a.size() - 2].dump();
 }

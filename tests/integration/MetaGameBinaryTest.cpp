@@ -15,6 +15,7 @@
 #include "game/flow/GamePreferences.h"
 #include "game/flow/PrefKeys.h"
 #include "tests/integration/HogRun.h"
+#include "tests/integration/NginxServer.h"
 
 using nlohmann::json;
 
@@ -82,9 +83,31 @@ protected:
         }
         stage::Settings::LoadText("{}", "no settings");
     }
-    std::vector<json> RunScript(const std::string& script) {
-        EXPECT_EQ(Run("--seed 7 --automation -", script), 0) << Read("log.txt");
+    std::vector<json> RunScript(const std::string& script, const std::string& options = "") {
+        EXPECT_EQ(Run("--seed 7 --automation - " + options, script), 0) << Read("log.txt");
         return Answers();
+    }
+
+    // The street finished and its reward collected, the reception reached with everything but
+    // its last task (the way into the office) bought.
+    void StoreReceptionAllButItsUnlock() {
+        stage::PreferenceStore store(DataFile());
+        json progress = json::array();
+        for (int i = 0; i < 8; ++i) {
+            json flags = json::array();
+            if (i == 1) flags = json::array({true, true, true, true});
+            if (i == 2) flags = json::array({true, true, false});
+            progress.push_back({{"reachedClusterIndex", i == 1 ? 3 : i == 2 ? 4 : 0},
+                                {"tasksCompletedStates", flags},
+                                {"choosedVersions", {{"locationTasks", json::array()}}}});
+        }
+        EXPECT_TRUE(store.SetString(Global("META_PROGRESS"), json{{"progress", progress}}.dump()));
+        EXPECT_TRUE(store.SetInt("outdoor_" + Global("LOCATION_IS_UNLOCKED"), 1));
+        EXPECT_TRUE(store.SetInt("outdoor_" + Global("PASSED_TASKS_COUNT"), 13));
+        EXPECT_TRUE(store.SetInt("reception_" + Global("LOCATION_IS_UNLOCKED"), 1));
+        EXPECT_TRUE(store.SetInt("reception_" + Global("PASSED_TASKS_COUNT"), 17));
+        EXPECT_TRUE(store.SetInt(Global("REACHED_META_LOCATION"), 2));
+        EXPECT_TRUE(store.SetInt(Global("REWARD_GRANTED_meta_reward_1"), 1));
     }
 
     std::string _appId;
@@ -142,4 +165,43 @@ TEST_F(MetaGameBinary, APlayerBuysTheFirstClusterPicksASignAndComesBackToTheSame
     EXPECT_EQ(street["reachedClusterIndex"], 1);
     EXPECT_EQ(street["tasksCompletedStates"], json::array({false, false, false}));
     EXPECT_EQ(street["choosedVersions"]["locationTasks"][0]["versions"], json::array({0, 2, 0}));
+}
+
+TEST_F(MetaGameBinary, APlayerAtTheReceptionBuysItsLastTaskAndWalksIntoTheOfficeFromTheContentServer) {
+    StorePlayerWithStars();
+    StoreReceptionAllButItsUnlock();
+    hog::testing::NginxServer nginx(std::string(HOG_BINARY_DIR) + "/server", folder / "nginx");
+    std::string error;
+    ASSERT_TRUE(nginx.Start(&error)) << error;
+    const std::string server = "--content-server " + nginx.BaseAddress() + "downloadable_files_v1/";
+    std::filesystem::create_directories(std::string(HOG_BINARY_DIR) + "/screenshots");
+    const std::string script =
+        Line({{"cmd", "until"}, {"path", ACCEPT}, {"active", true}, {"timeout", 5}}) + Tap(ACCEPT) +
+        Line({{"cmd", "until"}, {"scene", "PackagesScene"}, {"timeout", 15}}) + Wait(2) + Tap(META_BUTTON) +
+        Line({{"cmd", "until"}, {"scene", "MetaGame"}, {"timeout", 15}}) +
+        Line({{"cmd", "until"}, {"path", "2/WayToOutdoor"}, {"active", true}, {"timeout", 30}}) +
+        Line({{"cmd", "until"}, {"path", TASKS_BUTTON}, {"active", true}, {"timeout", 15}}) + Wait(1.5) +
+        Shot("meta_reception_before_unlock") +
+        // The way into the office: the bar's last step, the reception's reward, its conversation.
+        Tap(TASKS_BUTTON) + Wait(0.6) + Tap("MetaCanvas/TasksDialog/Frame/TaskLine_2/Buy") +
+        Line({{"cmd", "until"}, {"path", "MetaCanvas/MetaRewardBox/OpenGift"}, {"active", true}, {"timeout", 15}}) +
+        Tap("MetaCanvas/MetaRewardBox/OpenGift") + Wait(4) + ThroughConversations(6) +
+        // The office arrives from the server with its intro.
+        Line({{"cmd", "until"}, {"path", "3/WayToReception"}, {"active", true}, {"timeout", 30}}) + Wait(1) + ThroughConversations(8) +
+        Wait(0.5) + Shot("meta_office_arrived") +
+        Line({{"cmd", "until"}, {"path", TASKS_BUTTON}, {"active", true}, {"timeout", 5}}) + Line({{"cmd", "quit"}});
+    const std::vector<json> answers = RunScript(script, server);
+    const std::string log = Read("log.txt");
+    ASSERT_GE(answers.size(), 2u) << Read("answers.txt") << log;
+    EXPECT_EQ(answers[answers.size() - 2].value("ok", false), true) << Read("answers.txt") << log;
+    const std::string access = Read("nginx/access.log");
+    EXPECT_NE(access.find("GET /downloadable_files_v1/meta_game_2 "), std::string::npos) << access;
+    EXPECT_NE(access.find("GET /downloadable_files_v1/meta_game_3 "), std::string::npos) << access;
+
+    stage::PreferenceStore store(DataFile());
+    EXPECT_EQ(store.GetInt(Global("REACHED_META_LOCATION"), 0), 3);
+    EXPECT_EQ(store.GetInt("office_" + Global("LOCATION_IS_UNLOCKED"), 0), 1);
+    EXPECT_EQ(store.GetInt("reception_" + Global("PASSED_TASKS_COUNT"), 0), 18);
+    EXPECT_TRUE(store.HasKey(Global("REWARD_GRANTED_meta_reward_2")));
+    EXPECT_EQ(store.GetInt(Global("stars_pref"), -1), STARS - 1);
 }

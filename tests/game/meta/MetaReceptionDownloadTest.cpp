@@ -16,40 +16,20 @@
 #include "game/content/AssetLoader.h"
 #include "game/content/WarningDialogsController.h"
 #include "game/economy/CurrenciesController.h"
+#include "game/economy/RewardGrants.h"
 #include "game/meta/MetaGameController.h"
 #include "game/meta/MetaGameLocation.h"
 #include "game/meta/MetaGameTask.h"
 #include "game/meta/MetaTasksController.h"
-#include "game/support/BootedGame.h"
-#include "integration/NginxServer.h"
+#include "game/support/MetaServedGame.h"
 
 namespace hog::testing {
 namespace {
 
 using nlohmann::json;
 
-class MetaReceptionDownload : public BootedGame {
+class MetaReceptionDownload : public MetaServedGame {
 protected:
-    void SetUp() override {
-        BootedGame::SetUp();
-        nginx = std::make_unique<NginxServer>(std::string(HOG_BINARY_DIR) + "/server", _folder / "nginx");
-        std::string error;
-        ASSERT_TRUE(nginx->Start(&error)) << error;
-        stage::Settings::OverrideString("contentBaseAddress", nginx->BaseAddress() + "downloadable_files_v1/");
-        stage::Settings::OverrideString("connectivityProbeAddress",
-                                        nginx->BaseAddress() + "downloadable_files_v1/meta_game_2");
-        ASSERT_TRUE(BootToPackages("en"));
-        // After the boot, which starts the frame loop afresh: the web requests are polled from it.
-        stage::Runtime::Start({_folder.Path(), true, false});
-    }
-    void TearDown() override {
-        nginx.reset();
-        BootedGame::TearDown();
-        stage::Runtime::Stop();
-        AssetLoader::sIsDownloading = false;
-        WarningDialogsController::sThereIsAnError = false;
-    }
-
     // The street finished and the reception reached, as the unlock task leaves them.
     static void StoreReceptionReached() {
         json progress = json::array();
@@ -67,26 +47,9 @@ protected:
         Store().SetInt("outdoor_" + Global("PASSED_TASKS_COUNT"), 13);
         Store().SetInt("reception_" + Global("LOCATION_IS_UNLOCKED"), 1);
         Store().SetInt(Global("REACHED_META_LOCATION"), 2);
+        // The street's reward was collected on the way in.
+        Store().SetInt(RewardGrants::GrantedKey(RewardGrants::MetaRewardId(1)), 1);
     }
-
-    // Steps in real time as well, so the download can arrive.
-    static bool StepUntil(const std::function<bool()>& done, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            stage::FrameLoop::Step(FRAME);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-
-    static bool LocationShown(int index) {
-        return stage::SceneManager::CurrentSceneName() == LevelLoaderManager::METAGAME_SCENE_NAME &&
-               MetaGameController::sInstantiated && MetaGameController::Instance &&
-               MetaGameController::Instance->GetLocationIndex() == index &&
-               !(LoadingAnimation::Instance && LoadingAnimation::Instance->IsShown());
-    }
-
-    std::unique_ptr<NginxServer> nginx;
 };
 
 TEST_F(MetaReceptionDownload, TheReachedReceptionDownloadsIsRenovatedAndLeadsBackToTheStreet) {
