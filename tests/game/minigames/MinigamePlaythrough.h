@@ -88,6 +88,25 @@ protected:
         stage::FrameLoop::Step(FRAME);
     }
 
+    static void TapObject(const std::string& path) {
+        stage::Object* o = stage::World::FindByPath(path, true);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(o->IsActiveInHierarchy()) << path;
+        TapWorld(o->GetTransform().GetPosition());
+    }
+
+    // The word revealed by the minigame is collected and the episode goes on to its victory.
+    static void ExpectVictory(stage::LogCapture& log) {
+        GameController& game = *GameController::Instance;
+        ASSERT_TRUE(stage::FrameLoop::RunUntil([&] { return game.GetGameStatus(); }, int(12 / FRAME), FRAME)) << Lines(log);
+        EXPECT_FALSE(game.IsMinigameRunning());
+        for (int i = 0; i < 4 && !Shown(VICTORY); ++i) {
+            TapThroughConversation();
+            stage::FrameLoop::Advance(1.0, FRAME);
+        }
+        EXPECT_TRUE(stage::FrameLoop::RunUntil([] { return Shown(VICTORY); }, int(6 / FRAME), FRAME)) << Lines(log);
+    }
+
     // The skip offer: its button fills for 20 seconds, then the offer is paid with coins.
     static void SkipWithCoins() {
         ASSERT_TRUE(stage::FrameLoop::RunUntil([] { return Shown("DialogsCanvas/SkipMinigameDialog/ActiveSkipButton"); },
