@@ -46,12 +46,13 @@ int ClassOf(size_t size) {
     return c;
 }
 
-// A block this large is an atlas page or a screen-sized copy. Fresh memory costs the kernel a
+// A block this large is an atlas page, a glyph page or a screen-sized copy. Fresh memory costs the kernel a
 // fault per 4 KB page, which on one thread takes longer than decoding the page's pixels; SDL then
 // clears the block on its own thread. Touching the pages first from a few threads at once makes
 // them resident in a third of the time, and SDL's clearing runs over memory already there.
-constexpr size_t PREFAULT_FROM = size_t(4) << 20;
+constexpr size_t PREFAULT_FROM = size_t(1) << 20;
 constexpr size_t PREFAULT_THREADS = 4;
+constexpr size_t PREFAULT_SHARE = size_t(256) << 10;  // the least worth a thread
 constexpr size_t PAGE = 4096;
 
 void TouchPages(uint8_t* from, uint8_t* to) {
@@ -60,7 +61,8 @@ void TouchPages(uint8_t* from, uint8_t* to) {
 
 void Prefault(void* block, size_t size) {
     uint8_t* start = static_cast<uint8_t*>(block);
-    const size_t threads = std::min<size_t>(PREFAULT_THREADS, std::max(1u, std::thread::hardware_concurrency()));
+    const size_t threads = std::max<size_t>(
+        1, std::min<size_t>({PREFAULT_THREADS, size / PREFAULT_SHARE, std::max(1u, std::thread::hardware_concurrency())}));
     const size_t share = (size / threads + PAGE - 1) / PAGE * PAGE;
     std::vector<std::thread> helpers;
     helpers.reserve(threads - 1);

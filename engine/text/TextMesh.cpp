@@ -22,7 +22,9 @@ public:
         SDL_Rect rect{};
     };
 
-    explicit GlyphCache(SDL_Renderer* renderer) : _renderer(renderer) {}
+    explicit GlyphCache(SDL_Renderer* renderer) : _renderer(renderer), _serial(++sSerials) {}
+    // Different for every cache made, so quads kept from one never count as another's.
+    uint64_t Serial() const { return _serial; }
     ~GlyphCache() {
         for (SDL_Texture* t : _pages) SDL_DestroyTexture(t);
     }
@@ -85,7 +87,9 @@ private:
         return true;
     }
 
+    static inline uint64_t sSerials = 0;
     SDL_Renderer* _renderer;
+    uint64_t _serial;
     std::vector<SDL_Texture*> _pages;
     std::map<Key, Entry> _entries;
     int _x = 0;
@@ -157,6 +161,7 @@ const TextLayoutResult& TextMesh::Layout() {
     if (_dirty) {
         _layout = _font ? TextLayout::Layout(_text, *_font, _settings, _box, _color) : TextLayoutResult{};
         _dirty = false;
+        ++_layouts;
     }
     return _layout;
 }
@@ -174,6 +179,13 @@ void TextMesh::Draw(DrawBatch& target, Vec2 topLeft, float scale, float alpha, c
     if (!renderer || !_font || scale <= 0) return;
     const TextLayoutResult& layout = Layout();
     GlyphCache& cache = CacheFor(renderer);
+    if (_drawn.layout == _layouts && _drawn.cache == cache.Serial() && _drawn.topLeft.x == topLeft.x && _drawn.topLeft.y == topLeft.y &&
+        _drawn.scale == scale && _drawn.alpha == alpha) {
+        SendRuns(target, _drawn.runs);
+        return;
+    }
+    _drawn.cache = 0;
+    bool pictures = false;
     // Glyphs are rasterised at the size they appear on screen, so scaled labels stay sharp.
     size_t used = 0;
     auto batchFor = [&](SDL_Texture* t) -> Run& {
@@ -195,6 +207,7 @@ void TextMesh::Draw(DrawBatch& target, Vec2 topLeft, float scale, float alpha, c
         if (g.sprite >= 0) {
             SDL_Texture* texture = nullptr;
             float rect[4] = {0, 0, 0, 0};
+            pictures = true;  // an inline picture's texture is its sheet's: looked up every time
             if (!sprites || !sprites->Lookup(g.sprite, texture, rect) || !texture || rect[3] <= 0) continue;
             int tw = 0, th = 0;
             SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
@@ -222,8 +235,13 @@ void TextMesh::Draw(DrawBatch& target, Vec2 topLeft, float scale, float alpha, c
         Run& b = batchFor(e.texture);
         AddQuad(b.vertices, b.indices, dst, uv, color);
     }
+    if (!pictures) _drawn = {cache.Serial(), _layouts, topLeft, scale, alpha, used};
+    SendRuns(target, used);
+}
+
+void TextMesh::SendRuns(DrawBatch& target, size_t runs) const {
     target.Flush();
-    for (size_t i = 0; i < used; ++i) {
+    for (size_t i = 0; i < runs; ++i) {
         const Run& b = _runs[i];
         target.AddGeometry(b.texture, b.vertices.data(), int(b.vertices.size()), b.indices.data(), int(b.indices.size()));
     }

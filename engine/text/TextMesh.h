@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -48,6 +50,8 @@ public:
               const InlineSpriteSheet* sprites = nullptr);
 
 private:
+    void SendRuns(DrawBatch& target, size_t runs) const;
+
     std::string _text;
     std::shared_ptr<Font> _font;
     TextSettings _settings;
@@ -55,6 +59,7 @@ private:
     Color _color = Color::White();
     bool _dirty = true;
     TextLayoutResult _layout;
+    uint64_t _layouts = 0;  // layouts made so far
     // Glyph quads per picture, kept between frames so drawing reuses their memory.
     struct Run {
         SDL_Texture* texture = nullptr;
@@ -62,6 +67,17 @@ private:
         std::vector<int> indices;
     };
     std::vector<Run> _runs;
+    // The runs of the last draw stay valid while the layout, the place, the scale, the
+    // transparency and the glyph cache they point into are the same: a steady label sends them as
+    // they are instead of looking every glyph up again.
+    struct Drawn {
+        uint64_t cache = 0;  // the glyph cache's serial; 0: nothing kept
+        uint64_t layout = 0;  // the layout they were made from
+        Vec2 topLeft;
+        float scale = 0;
+        float alpha = 0;
+        size_t runs = 0;
+    } _drawn;
 };
 
 // Releases the cached glyph pictures made for a renderer (call before destroying it).

@@ -177,16 +177,41 @@ void Canvas::PlaceRoot() {
     t.SetPosition(position);
 }
 
-void Canvas::LayoutObject(Object* object, bool isRoot) {
-    if (!isRoot) {
-        if (RectTransform* rect = object->GetComponent<RectTransform>()) rect->Relayout();
+void Canvas::RefreshNodes() {
+    if (_nodesVersion == World::StructureVersion() && !_nodes.empty() && _nodes[0].object == GetObject()) return;
+    _nodes.clear();
+    _nodeCanvases.clear();
+    _nodeGroups.clear();
+    _nodeMasks.clear();
+    _nodeGraphics.clear();
+    _nodeLayouts.clear();
+    AddNode(GetObject());
+    _nodesVersion = World::StructureVersion();
+}
+
+void Canvas::AddNode(Object* object) {
+    const size_t index = _nodes.size();
+    _nodes.push_back({object, object->GetComponent<RectTransform>(), 0, uint32_t(_nodeCanvases.size()),
+                      uint32_t(_nodeGroups.size()), uint32_t(_nodeMasks.size()), uint32_t(_nodeGraphics.size()),
+                      uint32_t(_nodeLayouts.size())});
+    object->ForEachComponent<Canvas>([&](Canvas* c) { _nodeCanvases.push_back(c); });
+    object->ForEachComponent<CanvasGroup>([&](CanvasGroup* g) { _nodeGroups.push_back(g); });
+    object->ForEachComponent<RectMask>([&](RectMask* m) { _nodeMasks.push_back(m); });
+    object->ForEachComponent<UiGraphic>([&](UiGraphic* g) { _nodeGraphics.push_back(g); });
+    object->ForEachComponent<LayoutGroup>([&](LayoutGroup* g) { _nodeLayouts.push_back(g); });
+    for (size_t i = 0; i < object->GetChildCount(); ++i) AddNode(object->GetChild(i));
+    _nodes[index].end = uint32_t(_nodes.size());
+}
+
+void Canvas::LayoutNode(size_t index, bool isRoot) {
+    const Node& node = _nodes[index];
+    if (!isRoot && node.rect) node.rect->Relayout();
+    const uint32_t layoutsEnd = index + 1 < _nodes.size() ? _nodes[index + 1].layouts : uint32_t(_nodeLayouts.size());
+    for (uint32_t i = node.layouts; i < layoutsEnd; ++i) {
+        if (_nodeLayouts[i]->IsEnabled()) _nodeLayouts[i]->Arrange();
     }
-    for (LayoutGroup* group : object->GetComponents<LayoutGroup>()) {
-        if (group->IsEnabled()) group->Arrange();
-    }
-    for (size_t i = 0; i < object->GetChildCount(); ++i) {
-        Object* child = object->GetChild(i);
-        if (child->IsActiveSelf()) LayoutObject(child, false);
+    for (size_t child = index + 1; child < node.end; child = _nodes[child].end) {
+        if (_nodes[child].object->IsActiveSelf()) LayoutNode(child, false);
     }
 }
 
@@ -198,7 +223,8 @@ void Canvas::ForceUpdate() {
     }
     if (!GetObject()->IsActiveInHierarchy()) return;
     PlaceRoot();
-    LayoutObject(GetObject(), true);
+    RefreshNodes();
+    LayoutNode(0, true);
 }
 
 void Canvas::UpdateAll() {
@@ -236,29 +262,42 @@ void Canvas::Draw(DrawBatch& batch, const Camera& camera) {
     if (!IsDrawnSeparately()) return;
     UiDrawContext context{batch, camera, *GetRootCanvas(), IsCameraAttached(), 1, false, {}};
     if (const Object* parent = GetObject()->GetParent()) context.alpha = CanvasGroup::AlphaAt(parent);
-    DrawObject(GetObject(), context, true);
+    RefreshNodes();
+    DrawNode(0, context, true);
 }
 
-void Canvas::DrawObject(Object* object, UiDrawContext& context, bool isRoot) {
+void Canvas::DrawNode(size_t index, UiDrawContext& context, bool isRoot) {
+    const Node& node = _nodes[index];
+    Object* object = node.object;
     if (!object->IsActiveInHierarchy()) return;
+    // The next node's starts are where this node's parts end.
+    const bool last = index + 1 == _nodes.size();
+    const Node* next = last ? nullptr : &_nodes[index + 1];
+    const uint32_t canvasesEnd = next ? next->canvases : uint32_t(_nodeCanvases.size());
+    const uint32_t groupsEnd = next ? next->groups : uint32_t(_nodeGroups.size());
+    const uint32_t masksEnd = next ? next->masks : uint32_t(_nodeMasks.size());
+    const uint32_t graphicsEnd = next ? next->graphics : uint32_t(_nodeGraphics.size());
     if (!isRoot) {
         // A canvas below is drawn by this one, unless it is hidden or draws itself.
-        bool separate = false;
-        object->ForEachComponent<Canvas>([&](const Canvas* c) { separate = separate || !c->IsEnabled() || c->_overrideSorting; });
-        if (separate) return;
+        for (uint32_t i = node.canvases; i < canvasesEnd; ++i) {
+            const Canvas* c = _nodeCanvases[i];
+            if (!c->IsEnabled() || c->_overrideSorting) return;
+        }
     }
     UiDrawContext local = context;
-    object->ForEachComponent<CanvasGroup>([&](const CanvasGroup* g) {
+    for (uint32_t i = node.groups; i < groupsEnd; ++i) {
+        const CanvasGroup* g = _nodeGroups[i];
         if (g->IsEnabled()) local.alpha = g->GetIgnoreParentGroups() ? g->GetAlpha() : local.alpha * g->GetAlpha();
-    });
+    }
     const RectMask* mask = nullptr;
-    object->ForEachComponent<RectMask>([&](const RectMask* m) {
-        if (!mask && m->IsEnabled()) mask = m;
-    });
-    object->ForEachComponent<UiGraphic>([&](UiGraphic* graphic) {
+    for (uint32_t i = node.masks; i < masksEnd && !mask; ++i) {
+        if (_nodeMasks[i]->IsEnabled()) mask = _nodeMasks[i];
+    }
+    for (uint32_t i = node.graphics; i < graphicsEnd; ++i) {
+        UiGraphic* graphic = _nodeGraphics[i];
         if (graphic->IsEnabled() && (!mask || mask->ShowsOwnGraphics())) graphic->DrawUi(local);
-    });
-    if (object->GetChildCount() == 0) return;
+    }
+    if (node.end == index + 1) return;
     if (mask) {
         const Rect r = mask->ScreenRect(context);
         local.clip = context.clipped ? Intersect(context.clip, r) : r;
@@ -266,7 +305,7 @@ void Canvas::DrawObject(Object* object, UiDrawContext& context, bool isRoot) {
         if (local.clip.width <= 0 || local.clip.height <= 0) return;
         SetClip(local.batch, local);
     }
-    for (size_t i = 0; i < object->GetChildCount(); ++i) DrawObject(object->GetChild(i), local, false);
+    for (size_t child = index + 1; child < node.end; child = _nodes[child].end) DrawNode(child, local, false);
     if (mask) {
         SetClip(local.batch, context);
     }

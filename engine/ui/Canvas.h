@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,11 @@
 namespace stage {
 
 class Camera;
+class CanvasGroup;
+class LayoutGroup;
+class RectMask;
 class RectTransform;
+class UiGraphic;
 struct UiDrawContext;
 template <class T>
 class Schema;
@@ -93,9 +98,21 @@ protected:
     void OnDisable() override;
 
 private:
+    // The canvas's tree with each object's interface components, in hierarchy order, made again
+    // only when the world's structure changed: the layout and draw walks run every frame and
+    // would otherwise look every component of every element up by its type.
+    struct Node {
+        Object* object;
+        RectTransform* rect;
+        uint32_t end;  // one past the last node of this object's subtree
+        uint32_t canvases, groups, masks, graphics, layouts;  // where its parts start in each list
+    };
+    void RefreshNodes();
+    void AddNode(Object* object);
+    void LayoutNode(size_t index, bool isRoot);
+    void DrawNode(size_t index, UiDrawContext& context, bool isRoot);
+
     void PlaceRoot();
-    static void LayoutObject(Object* object, bool isRoot);
-    void DrawObject(Object* object, UiDrawContext& context, bool isRoot);
 
     RenderMode _renderMode = RenderMode::OVERLAY;
     Ref<Camera> _camera;
@@ -106,6 +123,13 @@ private:
     SortingLayerCache _layerCache;
     mutable Ref<Camera> _attachedCamera;
     float _scaleFactor = 1;
+    std::vector<Node> _nodes;
+    std::vector<Canvas*> _nodeCanvases;
+    std::vector<CanvasGroup*> _nodeGroups;
+    std::vector<RectMask*> _nodeMasks;
+    std::vector<UiGraphic*> _nodeGraphics;
+    std::vector<LayoutGroup*> _nodeLayouts;
+    uint64_t _nodesVersion = 0;
 };
 
 }  // namespace stage

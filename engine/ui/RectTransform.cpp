@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/World.h"
+
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -64,7 +66,11 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 
 RectTransform* RectTransform::GetParentRect() const {
     const Object* parent = GetObject() ? GetObject()->GetParent() : nullptr;
-    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+    if (_parentAt == World::StructureVersion() && _parentOf == parent) return _parentRect;
+    _parentRect = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    _parentOf = parent;
+    _parentAt = World::StructureVersion();
+    return _parentRect;
 }
 
 Rect RectTransform::ParentRect() const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
@@ -83,6 +85,10 @@ private:
     // What the transform was last placed from, so the layout pass can tell a changed rect.
     bool _placed = false;
     Rect _placedParentRect;
+    // The parent's rect, asked for at every layout: found again only when the world changed.
+    mutable RectTransform* _parentRect = nullptr;
+    mutable const Object* _parentOf = nullptr;
+    mutable uint64_t _parentAt = 0;
 };
 
 }  // namespace stage

@@ -1,5 +1,7 @@
 #include "engine/ui/UiGraphic.h"
 
+#include "engine/core/World.h"
+
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -31,7 +33,12 @@ void UiGraphic::Describe(Schema<UiGraphic>& s) {
 void UiGraphic::Awake() { RectTransform::Ensure(GetObject()); }
 
 RectTransform* UiGraphic::GetRectTransform() const {
-    return GetObject() ? GetObject()->GetComponent<RectTransform>() : nullptr;
+    const Object* object = GetObject();
+    if (_rectAt == World::StructureVersion() && _rectOf == object) return _rect;
+    _rect = object ? object->GetComponent<RectTransform>() : nullptr;
+    _rectOf = object;
+    _rectAt = World::StructureVersion();
+    return _rect;
 }
 
 Canvas* UiGraphic::GetCanvas() const { return GetObject() ? GetObject()->GetComponentInParent<Canvas>() : nullptr; }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
@@ -69,6 +71,10 @@ private:
     Color _color = Color::White();
     Color _stateTint = Color::White();
     bool _raycastTarget = true;
+    // The object's rect, asked for at every draw: found again only when the world changed.
+    mutable RectTransform* _rect = nullptr;
+    mutable const Object* _rectOf = nullptr;
+    mutable uint64_t _rectAt = 0;
 };
 
 }  // namespace stage

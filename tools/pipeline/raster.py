@@ -102,8 +102,15 @@ def opaque(pngs):
 FAST_PAGE_MAGIC = b"HOGZPX1\0"
 
 
-# Rows in each compressed band of a fast page.
+# Rows in each compressed band of a fast page at most; a page shorter than four such bands is cut
+# into four, so the game's decoding threads share even a short page.
 FAST_PAGE_BAND_ROWS = 256
+FAST_PAGE_MIN_BANDS = 4
+
+
+def band_rows(height):
+    """Rows in each band of a fast page of this height (the last band may hold fewer)."""
+    return max(1, min(FAST_PAGE_BAND_ROWS, -(-height // FAST_PAGE_MIN_BANDS)))
 
 
 def fast_page(png, out):
@@ -120,8 +127,9 @@ def fast_page(png, out):
     # records its size, so the game can check it before it decodes.
     row = width * 4
     frames = []
-    for top in range(0, height, FAST_PAGE_BAND_ROWS):
-        band = done.stdout[top * row:min(height, top + FAST_PAGE_BAND_ROWS) * row]
+    rows = band_rows(height)
+    for top in range(0, height, rows):
+        band = done.stdout[top * row:min(height, top + rows) * row]
         packed = subprocess.run(["zstd", "-q", "-9", f"--stream-size={len(band)}", "-c", "-"], input=band,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         if packed.returncode != 0:

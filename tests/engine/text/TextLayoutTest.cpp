@@ -137,6 +137,70 @@ TEST(TextMesh, DrawsTheSamePixelsEveryTimeAndHidesTransparentText) {
     SDL_FreeSurface(surface);
 }
 
+// One label drawn frame after frame keeps its quads; every change that moves or repaints a
+// glyph must show, and a released glyph cache must never be drawn from.
+TEST(TextMesh, AKeptLabelRedrawsWhateverChangedSinceItsLastDraw) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 80, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    TextMesh kept;
+    kept.SetFont(GameFont());
+    TextSettings s;
+    s.fontSize = 28;
+    kept.SetSettings(s);
+    kept.SetBox({320, 80});
+    auto draw = [&](TextMesh& mesh, Vec2 at, float scale, float alpha) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        mesh.Draw(renderer, at, scale, alpha);
+        SDL_RenderPresent(renderer);
+        const auto* px = static_cast<const uint8_t*>(surface->pixels);
+        return std::vector<uint8_t>(px, px + surface->pitch * surface->h);
+    };
+    // What a label made afresh for each picture shows.
+    auto fresh = [&](const std::string& text, Color color, Vec2 at, float scale, float alpha) {
+        TextMesh mesh;
+        mesh.SetFont(GameFont());
+        mesh.SetSettings(s);
+        mesh.SetBox({320, 80});
+        mesh.SetColor(color);
+        mesh.SetText(text);
+        return draw(mesh, at, scale, alpha);
+    };
+    struct Step {
+        const char* what;
+        std::string text;
+        Color color;
+        Vec2 at;
+        float scale, alpha;
+        bool releaseCache;
+    };
+    const Color white = Color::White(), red{1, 0, 0, 1};
+    const std::vector<Step> steps = {
+        {"first", "Old key", white, {4, 4}, 1, 1, false},
+        {"unchanged", "Old key", white, {4, 4}, 1, 1, false},
+        {"moved", "Old key", white, {40, 10}, 1, 1, false},
+        {"new words", "Compass", white, {40, 10}, 1, 1, false},
+        {"laid out by someone else first", "Feather", white, {40, 10}, 1, 1, false},
+        {"new colour", "Feather", red, {40, 10}, 1, 1, false},
+        {"scaled", "Feather", red, {40, 10}, 1.5f, 1, false},
+        {"fading", "Feather", red, {40, 10}, 1.5f, 0.5f, false},
+        {"glyph cache released", "Feather", red, {40, 10}, 1.5f, 0.5f, true},
+    };
+    for (const Step& step : steps) {
+        kept.SetText(step.text);
+        kept.SetColor(step.color);
+        if (std::string(step.what) == "laid out by someone else first") kept.Layout();
+        if (step.releaseCache) ReleaseGlyphCache(renderer);
+        const auto shown = draw(kept, step.at, step.scale, step.alpha);
+        EXPECT_EQ(shown, fresh(step.text, step.color, step.at, step.scale, step.alpha)) << step.what;
+    }
+    ReleaseGlyphCache(renderer);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
 TEST(TextLayout, JapaneseLinesNeverEndOnAnOpeningBracketOrStartWithClosingPunctuation) {
     TextSettings settings;
     settings.fontSize = 30;
