@@ -3,6 +3,7 @@
 
   build-atlases.py --assets assets --out OUT --work WORK --atlas objects   # one atlas, all sets
   build-atlases.py --assets assets --out OUT --index                        # the sets' index files
+  build-atlases.py --assets assets --groups ui --groups-out FILE            # which pictures share pages
 
 The atlases, their sources and the resolution sets are declared in assets/art/atlases.json
 (see docs/content.md). Outputs: OUT/<set>/<page>.png, .zpx (the same pixels, quick to decode)
@@ -19,6 +20,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from pipeline import atlas_packer as packer  # noqa: E402
 from pipeline import raster  # noqa: E402
+from pipeline import text_scan  # noqa: E402
 
 KINDS = ("packed", "sheet", "image")
 
@@ -39,6 +41,11 @@ def load_config(assets):
             sys.exit(f"{path}: atlas {atlas!r} needs a name, a kind ({', '.join(KINDS)}) and sources")
         if name in names:
             sys.exit(f"{path}: atlas '{name}' is declared twice")
+        group_by = atlas.get("groupBy", [])
+        if not isinstance(group_by, list) or not all(isinstance(p, str) and p for p in group_by):
+            sys.exit(f"{path}: atlas '{name}': groupBy is a list of file patterns")
+        if group_by and kind != "packed":
+            sys.exit(f"{path}: atlas '{name}': only packed atlases are grouped")
         names.add(name)
     return config
 
@@ -52,6 +59,70 @@ def sources_of(assets, atlas):
             sys.exit(f"atlas '{atlas['name']}': no file matches {pattern}")
         files += [pathlib.Path(f) for f in found]
     return files
+
+
+def users_of(assets, atlas):
+    """The content files whose mentions group the atlas's pictures, in a stable order: each
+    pattern's matches sorted, a file matched twice counted once."""
+    files, seen = [], set()
+    for pattern in atlas.get("groupBy", []):
+        for found in sorted(glob.glob(str(assets / pattern), recursive=True)):
+            path = pathlib.Path(found)
+            if path.is_file() and path not in seen:
+                seen.add(path)
+                files.append(path)
+    return files
+
+
+def picture_groups(assets, config, atlas, svgs):
+    """Names of the atlas's pictures in groups that go on pages of their own (see
+    atlas_packer.group_by_users): pictures named by the same content files share pages, so a
+    chapter or a screen decodes the pages of the pictures it names. Sizes come from the SVGs (or
+    the atlas's fixed size) at the first set's scale, before trimming."""
+    names = [svg.stem for svg in svgs]
+    wanted = set(names)
+    mentions = []
+    for path in users_of(assets, atlas):
+        try:
+            document = json.loads(path.read_text(encoding="utf-8"))
+        except (UnicodeDecodeError, json.JSONDecodeError) as e:
+            raise ValueError(f"{path}: {e}") from None
+        mentions.append(wanted.intersection(text_scan.strings_in(document)))
+    scale = config["sets"][0]["scale"]
+    padding = config["padding"]
+    fixed = tuple(atlas["size"]) if "size" in atlas else None
+    areas = {}
+    for svg in svgs:
+        w, h = fixed if fixed else raster.svg_size(svg)
+        areas[svg.stem] = (round(w * scale) + padding) * (round(h * scale) + padding)
+    min_area = atlas.get("minGroupArea", config["maxPageSize"] ** 2 // 16)
+    return packer.group_by_users(names, mentions, areas, min_area)
+
+
+def write_groups(assets, name, out):
+    """Writes the atlas's picture groups to out, leaving the file untouched when they are the same,
+    so an edit of content that names no new picture rebuilds no page."""
+    config = load_config(assets)
+    atlas = next((a for a in config["atlases"] if a["name"] == name), None)
+    if atlas is None:
+        sys.exit(f"no atlas named '{name}' in assets/art/atlases.json")
+    groups = picture_groups(assets, config, atlas, sources_of(assets, atlas)) if atlas.get("groupBy") else []
+    text = json.dumps({"atlas": name, "groups": groups}, indent=1) + "\n"
+    out.parent.mkdir(parents=True, exist_ok=True)
+    if not out.is_file() or out.read_text(encoding="utf-8") != text:
+        out.write_text(text, encoding="utf-8")
+
+
+def read_groups(path, name):
+    try:
+        document = json.loads(path.read_text(encoding="utf-8"))
+    except (OSError, UnicodeDecodeError, json.JSONDecodeError) as e:
+        raise ValueError(f"{path}: {e}") from None
+    groups = document.get("groups") if isinstance(document, dict) else None
+    if not isinstance(groups, list) or document.get("atlas") != name or \
+            not all(isinstance(g, list) and all(isinstance(n, str) for n in g) for g in groups):
+        raise ValueError(f"{path}: not the picture groups of atlas '{name}'")
+    return groups
 
 
 def write_json(path, value):
@@ -111,8 +182,9 @@ def render_all(svgs, work, scale, fixed_size):
     return pngs
 
 
-def build_packed(config, atlas, svgs, work, sets, out):
-    """Trims and packs pictures; the first set decides the trims and the others follow it."""
+def build_packed(config, atlas, svgs, work, sets, out, groups=None):
+    """Trims and packs pictures; the first set decides the trims and the others follow it. With
+    groups (lists of names), each group is packed on pages of its own, in every set alike."""
     fixed = tuple(atlas["size"]) if "size" in atlas else None
     names = [svg.stem for svg in svgs]
     if len(set(names)) != len(names):
@@ -140,7 +212,10 @@ def build_packed(config, atlas, svgs, work, sets, out):
                 b.name = f"{atlas['name']}_{i}"
         by_name = {b.name: png for b, png in zip(boxes, pngs)}
         padding = max(1, round(config["padding"] * s["scale"]))
-        pages = packer.pack(boxes, config["maxPageSize"], padding)
+        if groups:
+            pages = packer.pack_groups(boxes, groups, config["maxPageSize"], padding)
+        else:
+            pages = packer.pack(boxes, config["maxPageSize"], padding)
         page_files, compose_jobs = [], []
         for number, page in enumerate(pages):
             stem = f"{atlas['name']}_{number}"
@@ -219,12 +294,16 @@ def _tiles_like(w, h, reference):
     return tiles
 
 
-def build_atlas(assets, out, work, name):
+def build_atlas(assets, out, work, name, groups_file=None):
     config = load_config(assets)
     atlas = next((a for a in config["atlases"] if a["name"] == name), None)
     if atlas is None:
         sys.exit(f"no atlas named '{name}' in assets/art/atlases.json")
     svgs = sources_of(assets, atlas)
+    groups = None
+    if atlas.get("groupBy"):
+        # The build reads the groups its own step wrote; by hand they are worked out here.
+        groups = read_groups(groups_file, name) if groups_file else picture_groups(assets, config, atlas, svgs)
     work = work / name
     shutil.rmtree(work, ignore_errors=True)
     for s in config["sets"]:
@@ -233,7 +312,7 @@ def build_atlas(assets, out, work, name):
     if atlas["kind"] == "image":
         build_image(config, atlas, svgs, work, config["sets"], out)
     else:
-        build_packed(config, atlas, svgs, work, config["sets"], out)
+        build_packed(config, atlas, svgs, work, config["sets"], out, groups)
     shutil.rmtree(work, ignore_errors=True)
 
 
@@ -262,18 +341,25 @@ def build_index(assets, out, extra=()):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--assets", required=True, type=pathlib.Path)
-    parser.add_argument("--out", required=True, type=pathlib.Path, help="the atlases folder")
+    parser.add_argument("--out", type=pathlib.Path, help="the atlases folder")
     parser.add_argument("--work", type=pathlib.Path, help="scratch folder for single pictures")
     parser.add_argument("--atlas", help="the atlas to build")
     parser.add_argument("--index", action="store_true", help="write each set's atlases.json")
     parser.add_argument("--extra", action="append", default=[], help="another step's listing to index")
+    parser.add_argument("--groups", help="the atlas whose picture groups to write to --groups-out")
+    parser.add_argument("--groups-out", type=pathlib.Path, help="where --groups writes them")
+    parser.add_argument("--groups-file", type=pathlib.Path, help="picture groups --groups wrote, for --atlas")
     parser.add_argument("--stamp", type=pathlib.Path, help="file to touch when done")
     args = parser.parse_args()
     try:
-        if args.index:
+        if args.groups and args.groups_out:
+            write_groups(args.assets, args.groups, args.groups_out)
+        elif not args.out:
+            parser.error("give --out DIR, or --groups NAME with --groups-out FILE")
+        elif args.index:
             build_index(args.assets, args.out, args.extra)
         elif args.atlas and args.work:
-            build_atlas(args.assets, args.out, args.work, args.atlas)
+            build_atlas(args.assets, args.out, args.work, args.atlas, args.groups_file)
         else:
             parser.error("give --atlas NAME with --work DIR, or --index")
     except (RuntimeError, ValueError, OSError) as e:

@@ -50,6 +50,7 @@ void DrawBatch::Begin(SDL_Renderer* renderer, int screenWidth, int screenHeight)
     _indices.clear();
     _sentUpTo = 0;
     _runOpen = false;
+    _clearPending = false;
     _additive = false;
     _geometryCalls = _quads = _copies = _hidden = 0;
     _preferCopies = _software = false;
@@ -231,17 +232,37 @@ bool DrawBatch::CoversScreen(const Command& c, int screenWidth, int screenHeight
     return c.kind == Command::Kind::COPY && c.angle == 0 && c.flip == SDL_FLIP_NONE && c.texture && c.texture->IsOpaque();
 }
 
+void DrawBatch::ClearFirst(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    _clearPending = true;
+    _clear[0] = r, _clear[1] = g, _clear[2] = b, _clear[3] = a;
+}
+
 void DrawBatch::Submit() {
-    if (_sentUpTo >= _commands.size()) return;
+    // Cleared now unless the first call sent covers every pixel.
+    auto clear = [this](bool covered) {
+        if (!_clearPending) return;
+        _clearPending = false;
+        if (covered || !_renderer) return;
+        SDL_SetRenderDrawColor(_renderer, _clear[0], _clear[1], _clear[2], _clear[3]);
+        SDL_RenderClear(_renderer);
+    };
+    if (_sentUpTo >= _commands.size()) {
+        clear(false);
+        return;
+    }
     const size_t end = _commands.size();
     // The last opaque picture over the whole screen, outside any clip, hides all before it.
     size_t from = _sentUpTo;
-    bool clipped = false;
+    bool clipped = false, covered = false;
     for (size_t i = _sentUpTo; i < end; ++i) {
         const Command& c = _commands[i];
         if (c.kind == Command::Kind::CLIP) clipped = c.clipOn;
-        if (!clipped && CoversScreen(c, int(_width), int(_height))) from = i;
+        if (!clipped && CoversScreen(c, int(_width), int(_height))) {
+            from = i;
+            covered = true;
+        }
     }
+    clear(covered);
     _hidden += int(from - _sentUpTo);
     // A translucent fill over all of that picture (a dialog's veil) is blended into a copy of it
     // once instead of over every pixel each frame.

@@ -74,6 +74,9 @@ public:
     void Flush();
     // Quads added from now on add their colour to what lies under them (a shine), until unset.
     void SetAdditive(bool additive);
+    // Clears the screen to this colour before the frame's first call is sent, unless that call
+    // is an opaque picture over the whole screen, which replaces every pixel anyway.
+    void ClearFirst(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     // Sends the frame's calls to the renderer and forgets them.
     void Submit();
 
@@ -108,6 +111,8 @@ private:
     float _width = 0;
     float _height = 0;
     bool _runOpen = false;  // the last command is a run of quads that may grow
+    bool _clearPending = false;
+    uint8_t _clear[4] = {0, 0, 0, 255};
     bool _additive = false;
     std::vector<Command> _commands;
     size_t _sentUpTo = 0;

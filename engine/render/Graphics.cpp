@@ -76,13 +76,13 @@ void Graphics::RenderFrame(const Camera& camera) {
     ++sFrame;
     if (!sRenderer) return;
     const Color bg = camera.GetBackgroundColor();
-    SDL_SetRenderDrawColor(sRenderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), ToByte(bg.a));
-    SDL_RenderClear(sRenderer);
 
     DrawList& list = FrameList();
     list.Collect(camera);
     DrawBatch& batch = FrameBatch();
     batch.Begin(sRenderer, Screen::Width(), Screen::Height());
+    // A frame that starts with an opaque picture over the whole screen is not cleared first.
+    batch.ClearFirst(ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), ToByte(bg.a));
     for (const DrawList::Entry& e : list.Entries()) e.drawable->Draw(batch, camera);
     batch.Submit();
     sStats.drawables = int(list.Entries().size());

@@ -10,6 +10,44 @@ def boxes_of(sizes):
     return [packer.Box(f"p{i}", w + 10, h + 10, 5, 5, w, h) for i, (w, h) in enumerate(sizes)]
 
 
+class GroupTest(unittest.TestCase):
+    """Pictures the same content names share pages, so a chapter or a screen decodes only those."""
+
+    def test_pictures_are_grouped_by_the_files_that_name_them(self):
+        # Files in order: chapter 1, chapter 2, a dialog.
+        mentions = [{"key", "lamp", "cup", "pin", "coin"}, {"cup", "globe", "coin"}, {"frame", "pin", "coin"}]
+        big, small = 100, 30
+        cases = [
+            ("each set of users its own group, unnamed last",
+             {"key": big, "lamp": big, "cup": big, "pin": big, "globe": big, "frame": big, "coin": big, "spare": big},
+             [["key", "lamp"], ["cup"], ["coin"], ["pin"], ["globe"], ["frame"], ["spare"]]),
+            # "cup" (chapters 1 and 2) and "pin" (chapter 1 and the dialog) are each too small
+            # alone but not together: one group of chapter 1's shared pictures.
+            ("small groups of one first file are joined",
+             {"key": big, "lamp": big, "cup": small, "pin": small, "globe": big, "frame": big, "coin": big, "spare": big},
+             [["key", "lamp"], ["cup", "pin"], ["coin"], ["globe"], ["frame"], ["spare"]]),
+            # Still small together: the pool, which comes first.
+            ("what stays small is pooled",
+             {"key": small, "lamp": small, "cup": 10, "pin": 10, "globe": big, "frame": small, "coin": 10, "spare": small},
+             [["coin", "cup", "frame", "pin"], ["key", "lamp"], ["globe"], ["spare"]]),
+        ]
+        for name, areas, expected in cases:
+            with self.subTest(name):
+                names = list(areas)
+                groups = packer.group_by_users(names, mentions, areas, min_area=50)
+                self.assertEqual(groups, expected)
+                # The same however the pictures were listed.
+                self.assertEqual(packer.group_by_users(list(reversed(names)), mentions, areas, 50), expected)
+
+    def test_each_group_fills_pages_of_its_own(self):
+        boxes = boxes_of([(100, 100)] * 6)
+        groups = [["p0", "p1"], ["p2", "gone"], [], ["p3", "p4"]]
+        pages = packer.pack_groups(boxes, groups, 512, 2)
+        on_pages = [sorted(b.name for b, _, _ in page["placements"]) for page in pages]
+        # p5 is in no group: it goes with the last group; a name with no picture is skipped.
+        self.assertEqual(on_pages, [["p0", "p1"], ["p2"], ["p3", "p4", "p5"]])
+
+
 class PackTest(unittest.TestCase):
     def assert_valid(self, pages, boxes, max_size, padding):
         placed = [name for page in pages for name in (b.name for b, _, _ in page["placements"])]

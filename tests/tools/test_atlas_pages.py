@@ -48,5 +48,52 @@ class OpaquePagesTest(unittest.TestCase):
                 self.assertEqual(pixels, expected, name)
 
 
+def svg(path, w, h, colour):
+    path.write_text(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}">'
+                    f'<rect width="{w}" height="{h}" fill="{colour}"/></svg>', encoding="utf-8")
+
+
+class GroupedPagesTest(unittest.TestCase):
+    """A chapter's pictures go on pages of their own, found from the content that names them."""
+
+    def test_pictures_named_by_the_same_content_share_pages_of_their_own(self):
+        with tempfile.TemporaryDirectory() as folder:
+            root = pathlib.Path(folder)
+            assets = root / "assets"
+            (assets / "art" / "pics").mkdir(parents=True)
+            (assets / "resources" / "Chapters").mkdir(parents=True)
+            for name in ("key", "lamp", "cup", "spare"):
+                svg(assets / "art" / "pics" / f"{name}.svg", 40, 30, "#804020")
+            config = {"maxPageSize": 256, "padding": 2, "sets": [{"name": "full", "scale": 1.0, "pixelsPerUnit": 100}],
+                      "atlases": [{"name": "pics", "kind": "packed", "sources": ["art/pics/*.svg"], "minGroupArea": 1,
+                                   "groupBy": ["resources/**/*.json"]}]}
+            (assets / "art" / "atlases.json").write_text(json.dumps(config), encoding="utf-8")
+            chapter_1 = assets / "resources" / "Chapters" / "Chapter_1.template.json"
+            chapter_1.write_text(json.dumps({"roots": [{"sprite": "key"}, {"sprite": "lamp"}]}), encoding="utf-8")
+            (assets / "resources" / "Chapters" / "Chapter_2.template.json").write_text(
+                json.dumps({"roots": [{"sprite": "cup"}, {"name": "not a picture"}]}), encoding="utf-8")
+            groups_file = root / "groups" / "pics.json"
+            build_atlases.write_groups(assets, "pics", groups_file)
+            self.assertEqual(build_atlases.read_groups(groups_file, "pics"), [["key", "lamp"], ["cup"], ["spare"]])
+
+            # A content edit that names no new picture leaves the groups file alone (no rebuild).
+            before = groups_file.stat().st_mtime_ns
+            chapter_1.write_text(json.dumps({"roots": [{"sprite": "lamp"}, {"sprite": "key", "x": 1}]}), encoding="utf-8")
+            build_atlases.write_groups(assets, "pics", groups_file)
+            self.assertEqual(groups_file.stat().st_mtime_ns, before)
+
+            out = root / "out"
+            build_atlases.build_atlas(assets, out, root / "work", "pics", groups_file)
+            listing = json.loads((out / "full" / "pics.atlas.json").read_text(encoding="utf-8"))
+            frames = [sorted(json.loads((out / "full" / page).read_text(encoding="utf-8"))["frames"])
+                      for page in listing["pages"]]
+            self.assertEqual(frames, [["key", "lamp"], ["cup"], ["spare"]])
+
+            # Groups written for another atlas, or damaged, are refused rather than misread.
+            groups_file.write_text(json.dumps({"atlas": "other", "groups": []}), encoding="utf-8")
+            with self.assertRaises(ValueError):
+                build_atlases.read_groups(groups_file, "pics")
+
+
 if __name__ == "__main__":
     unittest.main()

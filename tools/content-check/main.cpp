@@ -13,6 +13,7 @@
 #include "game/episode/PlacementRules.h"
 #include "game/episode/WordRules.h"
 #include "game/flow/PackageContentRules.h"
+#include "game/minigames/boiler/BoilerRules.h"
 #include "game/meta/MetaLocationRules.h"
 #include "game/story/ConversationRules.h"
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     // Every findable word in every language.
     hog::WordRules::Check(argv[1], result.report);
     hog::PackageContentRules::Check(argv[1], result.report);
+    // The boiler starts with its badge under rocks.
+    hog::BoilerRules::Check(argv[1], result.report);
     // Meta locations: a tasks controller and a scaler, the registry's task count, one effect each.
     hog::MetaLocationRules::Check(argv[1], result.report);
     stage::Log::SetSink(nullptr);

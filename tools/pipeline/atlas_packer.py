@@ -142,6 +142,65 @@ def pack(boxes, max_size, padding):
     return result
 
 
+def group_by_users(names, mentions, areas, min_area):
+    """Splits an atlas's pictures into groups that are loaded together.
+
+    mentions: for each content file that uses pictures (a scene, a template, a chapter), in a
+    fixed order, the set of strings it holds. Pictures named by exactly the same files share a
+    group, so a screen or a chapter loads the pages of what it names and not the rest. A group
+    smaller than min_area (pixels, from areas by name) joins the others whose first file is its
+    first file (a chapter's own objects with those it shares with later chapters); what is still
+    smaller is pooled into one group, so small icons used in many places do not each make a page
+    of their own. Returns lists of names: the pool first, then the groups in the order of the
+    files that name them, then the pictures no file names.
+    """
+    def area(members):
+        return sum(areas[n] for n in members)
+
+    by_users = {}
+    for name in sorted(names):
+        key = tuple(i for i, strings in enumerate(mentions) if name in strings)
+        by_users.setdefault(key, []).append(name)
+    unnamed = by_users.pop((), [])
+    kept, by_first = {}, {}
+    for key, members in by_users.items():
+        if area(members) >= min_area:
+            kept[key] = members
+        else:
+            by_first.setdefault(key[0], []).extend(members)
+    pool = []
+    for first, members in by_first.items():
+        if area(members) >= min_area:
+            kept[(first, -1)] = members  # right after the first file's own group
+        else:
+            pool += members
+    groups = [sorted(kept[key]) for key in sorted(kept)]
+    return [g for g in [sorted(pool)] + groups + [unnamed] if g]
+
+
+def pack_groups(boxes, groups, max_size, padding):
+    """pack() for each group on pages of its own, pages in group order. A box no group names goes
+    on the pages of the last group; a group naming no box is skipped."""
+    by_name = {b.name: b for b in boxes}
+    placed = set()
+    ordered = []
+    for group in groups:
+        members = [by_name[n] for n in group if n in by_name and n not in placed]
+        placed.update(b.name for b in members)
+        if members:
+            ordered.append(members)
+    rest = [b for b in boxes if b.name not in placed]
+    if rest:
+        if ordered:
+            ordered[-1] += rest
+        else:
+            ordered.append(rest)
+    pages = []
+    for members in ordered:
+        pages += pack(members, max_size, padding)
+    return pages
+
+
 def round_up(value, step):
     return (value + step - 1) // step * step
 

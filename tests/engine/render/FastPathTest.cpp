@@ -43,16 +43,18 @@ struct Case {
 // picture covers is not drawn: each must leave the very pixels the plain SDL calls leave.
 class FastPathTest : public RenderFixture {
 protected:
-    // The case drawn by the engine's batch, with the picture marked opaque.
+    // The case drawn by the engine's batch, with the picture marked opaque. The batch clears the
+    // screen itself (left over from the last frame: another colour), unless a picture covers it.
     static Image ThroughTheBatch(const Case& c, const Image& picture, int* hidden) {
         SDL_Renderer* renderer = Graphics::GetRenderer();
-        SDL_SetRenderDrawColor(renderer, 30, 30, 40, 255);
+        SDL_SetRenderDrawColor(renderer, 200, 0, 200, 255);
         SDL_RenderClear(renderer);
         auto texture = Texture::FromImage(picture, "busy");
         texture->SetOpaque(Texture::AllOpaque(picture));
         auto under = Texture::FromImage(Busy(8, 8, 128), "under");
         const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         DrawBatch batch(renderer, W, H);
+        batch.ClearFirst(30, 30, 40, 255);
         const Vec2 small[4] = {{10, 10}, {50, 10}, {50, 50}, {10, 50}};
         batch.AddQuad(under.get(), small, uvs, Color::White());
         const DrawBatch::IntRect clip{20, 15, 100, 80};
