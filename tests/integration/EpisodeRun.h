@@ -48,6 +48,26 @@ protected:
         }
         stage::Settings::LoadText("{}", "no settings");
     }
+    // A fresh save of a player who has finished part one and reached this episode of part two.
+    void StoreReachedPartTwoEpisode(int chapter, int episode) {
+        const auto package = [](const std::string& name) {
+            std::ifstream in(std::string(HOG_SOURCE_DIR) + "/assets/resources/Packages/" + name + ".asset.json");
+            return nlohmann::json::parse(in, nullptr, false);
+        };
+        const nlohmann::json part1 = package("Part1Package");
+        const nlohmann::json part2 = package("Part2Package");
+        ASSERT_TRUE(part1.contains("_totalChaptersCount") && part2.contains("_prefName"));
+        StoreReachedEpisode(part1["_totalChaptersCount"].get<int>(), 0);
+        ASSERT_TRUE(stage::Settings::LoadFile(std::string(HOG_SOURCE_DIR) + "/" + stage::Settings::DEFAULT_FILE));
+        {
+            stage::PreferenceStore store((folder / "data" / hog::GamePreferences::FILE_NAME).string());
+            const std::string two = part2["_prefName"].get<std::string>();
+            EXPECT_TRUE(store.SetInt(hog::PrefKeys::Package(two, hog::PrefKeys::REACHED_CHAPTER.name), chapter));
+            for (int c = 1; c < chapter; ++c) EXPECT_TRUE(store.SetInt(hog::PrefKeys::ChapterProgress(two, c), 8));
+            EXPECT_TRUE(store.SetInt(hog::PrefKeys::ChapterProgress(two, chapter), episode));
+        }
+        stage::Settings::LoadText("{}", "no settings");
+    }
     std::vector<nlohmann::json> RunScript(const std::string& script) {
         EXPECT_EQ(Run("--seed 7 --frame-time 0.0166667 --automation -", script), 0) << Read("log.txt");
         return Answers();

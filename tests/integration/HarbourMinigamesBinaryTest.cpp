@@ -19,11 +19,6 @@ constexpr const char* LOADING = "LoadingScreen/LoadingGraphic";
 constexpr const char* VICTORY = "DialogsCanvas/EpisodeCompletedDialog";
 constexpr const char* MORSE = "Chapter_1/MorseMinigame";
 
-json ReadPackage(const std::string& name) {
-    std::ifstream in(std::string(HOG_SOURCE_DIR) + "/assets/resources/Packages/" + name + ".asset.json");
-    return json::parse(in, nullptr, false);
-}
-
 size_t CommandCount(const std::string& script) { return size_t(std::count(script.begin(), script.end(), '\n')); }
 
 }  // namespace
@@ -35,22 +30,7 @@ size_t CommandCount(const std::string& script) { return size_t(std::count(script
 class HarbourMinigamesBinary : public hog::testing::EpisodeRun {
 protected:
     void StorePartTwoEpisode(int chapter, int episode) {
-        StoreReachedEpisode(0, 0);
-        const json part1 = ReadPackage("Part1Package");
-        const json part2 = ReadPackage("Part2Package");
-        ASSERT_TRUE(stage::Settings::LoadFile(std::string(HOG_SOURCE_DIR) + "/" + stage::Settings::DEFAULT_FILE));
-        {
-            stage::PreferenceStore store((folder / "data" / hog::GamePreferences::FILE_NAME).string());
-            const std::string one = part1["_prefName"].get<std::string>();
-            const std::string two = part2["_prefName"].get<std::string>();
-            const int total = part1["_totalChaptersCount"].get<int>();
-            EXPECT_TRUE(store.SetInt(hog::PrefKeys::Package(one, hog::PrefKeys::REACHED_CHAPTER.name), total));
-            for (int c = 0; c < total; ++c) EXPECT_TRUE(store.SetInt(hog::PrefKeys::ChapterProgress(one, c), 8));
-            EXPECT_TRUE(store.SetInt(hog::PrefKeys::Package(two, hog::PrefKeys::REACHED_CHAPTER.name), chapter));
-            for (int c = 1; c < chapter; ++c) EXPECT_TRUE(store.SetInt(hog::PrefKeys::ChapterProgress(two, c), 8));
-            EXPECT_TRUE(store.SetInt(hog::PrefKeys::ChapterProgress(two, chapter), episode));
-        }
-        stage::Settings::LoadText("{}", "no settings");
+        StoreReachedPartTwoEpisode(chapter, episode);
         std::filesystem::create_directories(folder / "data" / "PART_2");
         for (int c = 1; c <= 3; ++c) {
             const std::string n = std::to_string(c);
